@@ -4,7 +4,7 @@
 // refused). The device runs in a child process, so its own time is not counted.
 //
 //   link_idle_cpu [seconds per stretch, default 60]
-#include "qt_link.h"
+#include "device/link/qt_link.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>

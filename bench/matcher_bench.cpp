@@ -2,9 +2,9 @@
 // once per channel after their "PC" line) with the walk over all response codes
 // and with the indexed matcher, and prints lines per second of each and the ratio.
 // Also times the driver's whole receive path on the same dump.
-#include "register_table.h"
-#include "response_matcher.h"
-#include "vrk_610_d.h"
+#include "device/registers/register_table.h"
+#include "device/registers/response_matcher.h"
+#include "device/driver/vrk_610_d.h"
 
 #include <chrono>
 #include <cstdio>

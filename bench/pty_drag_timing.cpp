@@ -6,8 +6,8 @@
 // write pacing. Prints the writes of the register sent, the characters sent, and
 // how long after the release the device reported the final value.
 //   pty_drag_timing [path/to/varnel-sim] [drag-ms]
-#include "qt_link.h"
-#include "register_slider.h"
+#include "device/link/qt_link.h"
+#include "picture/binding/register_slider.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

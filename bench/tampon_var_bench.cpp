@@ -1,6 +1,6 @@
 // Cost of the write pacing buffer's two operations: recording a slider position
 // (Ajout) and taking one (ExtraitReadOnly), as a drag and its answers call them.
-#include "tampon_var.h"
+#include "device/pacing/tampon_var.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,8 @@ function(_varnel_add_test kind name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;LOCKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
+  # Shared test doubles are included from tests/ ("support/fake_device.h").
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(kind STREQUAL "gtest")
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
   else()

@@ -1,8 +1,8 @@
 #include "receive_path_check.h"
 
-#include "register_table.h"
-#include "response_matcher.h"
-#include "vrk_610_d.h"
+#include "device/registers/register_table.h"
+#include "device/registers/response_matcher.h"
+#include "device/driver/vrk_610_d.h"
 
 #include <cstdio>
 #include <cstdlib>

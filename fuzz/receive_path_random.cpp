@@ -4,7 +4,7 @@
 // runs without line ends.
 #include "receive_path_check.h"
 
-#include "register_table.h"
+#include "device/registers/register_table.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 
 #include "sim_models.h"
 
-#include <register_table.h>
+#include "device/registers/register_table.h"
 
 #include <array>
 #include <cstdint>

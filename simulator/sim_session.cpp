@@ -4,7 +4,7 @@
 #include "device_model.h"
 #include "hex_record.h"
 
-#include <value_syntax.h>
+#include "device/registers/value_syntax.h"
 
 #include <algorithm>
 #include <cctype>

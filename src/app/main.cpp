@@ -1,8 +1,8 @@
 // The VarnelSerie remote-control application.
-#include "qt_link.h"
-#include "serial_ports.h"
-#include "signal_close.h"
-#include "startup.h"
+#include "device/link/qt_link.h"
+#include "device/link/serial_ports.h"
+#include "app/shell/signal_close.h"
+#include "app/shell/startup.h"
 
 #include <QApplication>
 #include <QMessageBox>

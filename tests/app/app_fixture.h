@@ -7,9 +7,9 @@
 // fullDump(dev): the text a device sends for a query-all: "#1", one report per
 // register with a value inside its range, "#0".
 
-#include "main_window.h"
-#include "register_table.h"
-#include "vrk_610_d.h"
+#include "app/shell/main_window.h"
+#include "device/registers/register_table.h"
+#include "device/driver/vrk_610_d.h"
 
 #include <memory>
 #include <string>

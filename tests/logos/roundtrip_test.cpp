@@ -3,11 +3,11 @@
 // frame with large uniform areas and an animated GIF are prepared, sent, stored
 // by the simulator and retrieved again pixel for pixel, with the same engine and
 // Qt driver the application uses. The command-line tool is run once each way.
-#include "picture_fixtures.h"
-#include "picture_preparation.h"
-#include "picture_session.h"
-#include "qt_link.h"
-#include "test_app.h"
+#include "logos/preparation/picture_fixtures.h"
+#include "logos/preparation/picture_preparation.h"
+#include "logos/transfer/picture_session.h"
+#include "device/link/qt_link.h"
+#include "logos/test_app.h"
 
 #include <QCoreApplication>
 #include <QDir>

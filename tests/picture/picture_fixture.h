@@ -5,8 +5,8 @@
 // `clearSent()`, `report("BR10")` feeds one line from the device.
 // Thumb helpers find the scrollbar's handle and drag it with real mouse events.
 
-#include "driver_hooks.h"
-#include "vrk_610_d.h"
+#include "picture/binding/driver_hooks.h"
+#include "device/driver/vrk_610_d.h"
 
 #include <QApplication>
 #include <QMouseEvent>

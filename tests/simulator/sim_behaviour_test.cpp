@@ -1,7 +1,7 @@
 // What an operator sees the device do on its own, run on the device's clock:
 // switching delays, the TAKE effect, the T-bar, self-resetting commands, the
 // STORE flag and the logo/frame store cycle.
-#include "sim_fixture.h"
+#include "simulator/sim_fixture.h"
 
 using namespace varnel;
 using namespace varnel::sim;

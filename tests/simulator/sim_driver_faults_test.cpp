@@ -4,7 +4,7 @@
 // answers make the driver lose the device and find it again. No real time
 // passes: a minute of link supervision runs in well under a second.
 #include "faults.h"
-#include "sim_fixture.h"
+#include "simulator/sim_fixture.h"
 
 using namespace varnel;
 using namespace varnel::sim;

@@ -2,10 +2,10 @@
 // once: each driver finds the device, asks for every register, ends up with a
 // copy of every register equal to the device's, and sees its own write come
 // back. Both sides implement the protocol separately, so each checks the other.
-#include "sim_fixture.h"
+#include "simulator/sim_fixture.h"
 #include "sim_host.h"
 
-#include <qt_link.h>
+#include "device/link/qt_link.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -3,9 +3,9 @@
 // silence and hang-up after a while.
 #include "faults.h"
 #include "hex_record.h"
-#include "sim_fixture.h"
+#include "simulator/sim_fixture.h"
 
-#include <response_matcher.h>
+#include "device/registers/response_matcher.h"
 
 using namespace varnel;
 using namespace varnel::sim;

@@ -7,8 +7,8 @@
 
 #include "device_model.h"
 
-#include <register_table.h>
-#include <vrk_610_d.h>
+#include "device/registers/register_table.h"
+#include "device/driver/vrk_610_d.h"
 
 #include <gtest/gtest.h>
 

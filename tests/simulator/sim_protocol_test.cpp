@@ -1,9 +1,9 @@
 // The register protocol as the device speaks it: commands without separators,
 // reports with CR LF, refusals that report the kept value, the channel and
 // address selections, and the query-all dump, read back by the real driver.
-#include "sim_fixture.h"
+#include "simulator/sim_fixture.h"
 
-#include <response_matcher.h>
+#include "device/registers/response_matcher.h"
 
 #include <set>
 

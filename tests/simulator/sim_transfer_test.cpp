@@ -4,7 +4,7 @@
 // a stored picture sent back on request. The records are built here, by the
 // test's own encoder, not by the simulator's.
 #include "hex_record.h"
-#include "sim_fixture.h"
+#include "simulator/sim_fixture.h"
 
 #include <cstdio>
 

@@ -8,9 +8,9 @@
 //   varnel-transfer-timing --port P photo|uniform [ROWS]     (TCP to 127.0.0.1)
 //
 // ROWS sends only the first ROWS rows (same width), for runs that would be too long.
-#include "picture_preparation.h"
-#include "picture_session.h"
-#include "qt_link.h"
+#include "logos/preparation/picture_preparation.h"
+#include "logos/transfer/picture_session.h"
+#include "device/link/qt_link.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 // device is found, and runs the same transfer engine, picture preparation and
 // driver. Exit status: 0 success, 1 transfer failed, 2 usage or picture refused,
 // 3 device not found.
-#include "picture_loader.h"
-#include "picture_preparation.h"
-#include "picture_session.h"
-#include "qt_link.h"
+#include "logos/preparation/picture_loader.h"
+#include "logos/preparation/picture_preparation.h"
+#include "logos/transfer/picture_session.h"
+#include "device/link/qt_link.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
