@@ -1,0 +1,22 @@
+#pragma once
+// MessagePrompter: how the application speaks to the operator, a message to read
+// or a question to answer. Windows receive one through their room context; the
+// application shows message boxes, tests record the texts and script the answers.
+
+#include <QString>
+
+namespace varnel::app {
+
+class MessagePrompter {
+public:
+    enum class Kind { Information, Warning, Error };
+    enum class Buttons { OkCancel, YesNo };
+
+    virtual ~MessagePrompter() = default;
+    /// Shows `text` with an OK button and returns once the operator has read it.
+    virtual void tell(const QString &text, Kind kind = Kind::Warning) = 0;
+    /// Asks `question`; true when the operator answers OK (or Yes).
+    virtual bool ask(const QString &question, Buttons buttons = Buttons::YesNo) = 0;
+};
+
+}  // namespace varnel::app
