@@ -1,16 +1,10 @@
 #include "app/settings/settings_file.h"
 
-#include "device/config/text_lines.h"
-
 #include "device/registers/value_syntax.h"
+#include "app/settings/data_folder.h"
 #include "app/settings/windows1252.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 #include <functional>
 #include <unordered_map>
@@ -35,6 +29,8 @@ struct PresetField {
     int paramIndex = -1;  // EFFPA..EFFPJ
     std::int32_t lo = 0;
     std::int32_t hi = 0;
+    /// A size of 0 in a preset means "1:1", no scaling, whatever the register's range.
+    bool zeroKept = false;
 };
 
 int &field(EffectPreset &p, const PresetField &f) { return f.member ? p.*(f.member) : p.EFFP[std::size_t(f.paramIndex)]; }
@@ -57,19 +53,14 @@ std::array<PresetField, 17> presetFields()
     fields[1] = range({&EffectPreset::EFFDUR}, "EFFDUR");
     for (int i = 0; i < 10; ++i)
         fields[std::size_t(2 + i)] = range({nullptr, i}, kEffectStems[std::size_t(2 + i)]);
+    for (const int size : {2, 3, 6, 7})  // EFFPC, EFFPD (mask), EFFPG, EFFPH (picture)
+        fields[std::size_t(2 + size)].zeroKept = true;
     fields[12] = range({&EffectPreset::EFFOPT}, "EFFOPT");
     fields[13] = range({&EffectPreset::EFFOPEN}, "EFFOPEN");
     fields[14] = range({&EffectPreset::EFFOPNDUR}, "EFFOPNDUR");
     fields[15] = range({&EffectPreset::EFFCLOSE}, "EFFCLOSE");
     fields[16] = range({&EffectPreset::EFFCLSDUR}, "EFFCLSDUR");
     return fields;
-}
-
-/// Lines as the file holds them, cut at CR LF, CR or LF (an empty line counts; a
-/// final line end does not start another line).
-std::vector<std::string> splitLines(const QByteArray &bytes)
-{
-    return SplitTextLines(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 /// The operator name groups in the order the file holds them, with their key stems.
@@ -177,15 +168,10 @@ QString settingsFileName(const QString &title) { return title + QStringLiteral("
 QString settingsFilePath(const QString &executableDir, bool executableDirWritable, const QString &userConfigDir,
                          const QString &title)
 {
-    return QDir(executableDirWritable ? executableDir : userConfigDir).filePath(settingsFileName(title));
+    return QDir(dataFolder(executableDir, executableDirWritable, userConfigDir)).filePath(settingsFileName(title));
 }
 
-QString settingsFilePath(const QString &title)
-{
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    return settingsFilePath(exeDir, QFileInfo(exeDir).isWritable(),
-                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation), title);
-}
+QString settingsFilePath(const QString &title) { return dataFilePath(settingsFileName(title)); }
 
 SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings, LinkAccess &link,
                                       const QStringList &serialPorts)
@@ -200,8 +186,8 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
         return result;
     };
 
-    QFile file(path);
-    if (!file.exists()) {
+    const TextFileLines file = readTextLines(path, kMaxFileSize);
+    if (!file.found) {
         if (!serialPorts.isEmpty()) {
             link.setConType(tConnectionType::CON_RS232);
             link.setPort(serialPorts.front());
@@ -209,16 +195,11 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
         return finish();
     }
     result.fileFound = true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    if (!file.error.isEmpty()) {
+        result.error = file.error;
         return finish();
     }
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize) {
-        result.error = QStringLiteral("file too large");
-        return finish();
-    }
-    const std::vector<std::string> lines = splitLines(bytes);
+    const std::vector<std::string> &lines = file.lines;
     m_checksum.setRead_or_Write(TTypeReadWrite::_Read);
     m_checksum.setStringlist_With_CheckSum(lines);
 
@@ -228,10 +209,11 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
     result.read = true;
 
     auto reject = [&](std::string_view k) { result.rejectedKeys << QString::fromLatin1(k.data(), qsizetype(k.size())); };
-    auto integer = [&](std::string_view k, std::int64_t lo, std::int64_t hi) -> std::optional<int> {
+    auto integer = [&](std::string_view k, std::int64_t lo, std::int64_t hi,
+                       bool zeroKept = false) -> std::optional<int> {
         const auto text = entries.value(k);
         const auto v = text ? parseValue(*text) : std::nullopt;
-        if (!v || *v < lo || *v > hi) {
+        if (!v || (*v < lo && !(zeroKept && *v == 0)) || *v > hi) {
             reject(k);
             return std::nullopt;
         }
@@ -286,7 +268,7 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
         EffectPreset &preset = settings.effectKeys[std::size_t(k)];
         const int n = kFirstUserEffectKey + k;
         for (std::size_t f = 0; f < fields.size(); ++f)
-            if (const auto v = integer(key(kEffectStems[f], n), fields[f].lo, fields[f].hi))
+            if (const auto v = integer(key(kEffectStems[f], n), fields[f].lo, fields[f].hi, fields[f].zeroKept))
                 field(preset, fields[f]) = *v;
         const std::string noScal = key("EFFNOSCAL", n);
         const auto text = entries.value(noScal);
@@ -344,18 +326,7 @@ std::vector<std::string> SettingsFile::lines(const AppSettings &settings, const 
 
 QString SettingsFile::write(const QString &path, const AppSettings &settings, const LinkParameters &driverLink)
 {
-    QByteArray bytes;
-    for (const std::string &line : lines(settings, driverLink)) {
-        bytes.append(line.data(), qsizetype(line.size()));
-        bytes.append("\r\n");
-    }
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return QStringLiteral("Cannot create the folder %1").arg(info.absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-    return {};
+    return writeTextLines(path, lines(settings, driverLink));
 }
 
 }  // namespace varnel::app

@@ -80,9 +80,8 @@ struct SettingsReadResult {
 
 /// Name of the settings file: `title` + ".ini".
 QString settingsFileName(const QString &title = QStringLiteral("VarnelSerie"));
-/// Where it lives: next to the executable when that folder is writable (a
-/// program run from its build or unpacked folder), else in the user's
-/// configuration folder (an installed program).
+/// Where it lives: in the data folder (app/settings/data_folder.h), next to the
+/// executable when that folder is writable, else in the user's configuration folder.
 QString settingsFilePath(const QString &executableDir, bool executableDirWritable, const QString &userConfigDir,
                          const QString &title = QStringLiteral("VarnelSerie"));
 /// The same for this process (the application's folder and AppConfigLocation).

@@ -330,6 +330,8 @@ TEST_F(SettingsFileTest, OutOfRangeValuesKeepTheirDefaults)
         {"EFFDUR9=4", [](const AppSettings &s) { return s.effectKeys[2].EFFDUR; }, 20},
         {"EFFDUR10=256", [](const AppSettings &s) { return s.effectKeys[3].EFFDUR; }, 20},
         {"EFFPC11=29", [](const AppSettings &s) { return s.effectKeys[4].EFFP[2]; }, 128},
+        {"EFFPD12=1", [](const AppSettings &s) { return s.effectKeys[5].EFFP[3]; }, 128},
+        {"EFFPG8=256", [](const AppSettings &s) { return s.effectKeys[1].EFFP[6]; }, 255},
         {"EFFOPT12=4", [](const AppSettings &s) { return s.effectKeys[5].EFFOPT; }, 0},
         {"EFFOPEN7=2", [](const AppSettings &s) { return s.effectKeys[0].EFFOPEN; }, 0},
         {"EFFNOSCAL7=maybe", [](const AppSettings &s) { return int(s.effectKeys[0].EFFNOSCAL); }, 0},
@@ -347,6 +349,29 @@ TEST_F(SettingsFileTest, OutOfRangeValuesKeepTheirDefaults)
         EXPECT_EQ(r.get(s), r.expected);
         EXPECT_EQ(res.rejectedKeys, QStringList{QString::fromStdString(r.line.substr(0, r.line.find('=')))});
     }
+}
+
+TEST_F(SettingsFileTest, PresetSizeZeroMeansOneToOneAndIsKept)
+{
+    // The mask sizes (EFFPC, EFFPD) and picture sizes (EFFPG, EFFPH) of a preset
+    // may be 0, "1:1", although a mask size sent to the device is at least 30.
+    writeBytes(file(AppSettings{}, tcpLink(), {"EFFPC7=0", "EFFPD8=0", "EFFPG9=0", "EFFPH10=0", "EFFPC12=0"}));
+    const auto r = read();
+    ASSERT_TRUE(r.read);
+    EXPECT_TRUE(r.rejectedKeys.isEmpty()) << r.rejectedKeys.join(',').toStdString();
+    EXPECT_EQ(settings.effectKeys[0].EFFP[2], 0);
+    EXPECT_EQ(settings.effectKeys[1].EFFP[3], 0);
+    EXPECT_EQ(settings.effectKeys[2].EFFP[6], 0);
+    EXPECT_EQ(settings.effectKeys[3].EFFP[7], 0);
+    EXPECT_EQ(settings.effectKeys[5].EFFP[2], 0);
+    EXPECT_EQ(settings.effectKeys[5].EFFP[3], 128);  // untouched neighbour
+
+    ASSERT_EQ(reader.write(path(), settings, link.values), "");
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    for (const char *line : {"EFFPC7=0\r\n", "EFFPD8=0\r\n", "EFFPG9=0\r\n", "EFFPH10=0\r\n", "EFFPC12=0\r\n"})
+        EXPECT_TRUE(bytes.contains(line)) << line;
 }
 
 TEST_F(SettingsFileTest, SerialSetUpThatCouldNotBeAppliedIsWrittenBack)
