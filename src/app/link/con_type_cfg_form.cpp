@@ -37,6 +37,13 @@ bool parsePort(const QString &text, int &port)
     return true;
 }
 
+/// The name of a serial port without the device path prefix ("/dev/ttyUSB0" -> "ttyUSB0").
+QString bareName(const QString &port)
+{
+    const QLatin1String prefix(TConTypeCfgForm::kDevicePathPrefix);
+    return port.startsWith(prefix) ? port.mid(prefix.size()) : port;
+}
+
 const QString kRemotePortError = QStringLiteral("Remote Port must be an integer between 0 and 65535.");
 const QString kLocalPortError = QStringLiteral("Local Port must be an integer between 0 and 65535.");
 
@@ -175,10 +182,7 @@ void TConTypeCfgForm::setConType(tConnectionType type)
 
 void TConTypeCfgForm::setPort(const QString &name)
 {
-    QString bare = name;
-    if (bare.startsWith(QLatin1String(kDevicePathPrefix)))
-        bare = bare.mid(int(qstrlen(kDevicePathPrefix)));
-    const int found = m_ports.indexOf(bare);
+    const int found = m_ports.indexOf(bareName(name));
     if (found >= 0) {
         m_portBox->setCurrentIndex(found);
         m_port = name;
@@ -261,8 +265,8 @@ QStringList TConTypeCfgForm::pressOk()
         const QString entry = m_portBox->currentText();
         if (entry.isEmpty())
             errors << QStringLiteral("Serial Port not valid");
-        else
-            m_port = entry;
+        else if (entry != bareName(m_port))
+            m_port = entry;  // another port; the same one keeps the name as given (maybe a path)
         break;
     }
     case tConnectionType::CON_UDP: {

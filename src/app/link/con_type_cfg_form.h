@@ -24,7 +24,8 @@ public:
     using ErrorReporter = std::function<void(QWidget *parent, const QString &text)>;
 
     /// Prefix of a serial port's device path. The port list and Port hold the
-    /// platform's short names ("ttyUSB0"); a Port given as a path is found by its name.
+    /// platform's short names ("ttyUSB0"); a Port given as a path is found by its name,
+    /// and "OK" keeps it as given while that same entry is selected.
     static constexpr const char *kDevicePathPrefix = "/dev/";
 
     explicit TConTypeCfgForm(QWidget *parent = nullptr);

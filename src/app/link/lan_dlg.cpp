@@ -13,6 +13,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 namespace varnel::app {
 
 namespace {
@@ -21,6 +25,41 @@ const char *const kCaptions[6] = {"Device Address :", "Remote Address :", "Gatew
                                   "Device Port :",    "Remote Port :",    "NetMask :"};
 const char *const kNames[6] = {"editDeviceAddress", "editRemoteAddress", "editGateway",
                                "editDevicePort",    "editRemotePort",    "editNetMask"};
+
+/// Host bits the device's mask register holds at most (255.0.0.0).
+constexpr int kMaxHostBits = 24;
+
+/// The address syntax the driver sends: exactly what it would drop is refused here.
+bool isValidAddress(const QString &text)
+{
+    std::array<std::uint8_t, 4> octets{};
+    return TVRK_610_d::ParseIpAddress(text.toStdString(), octets);
+}
+
+/// A mask the device can hold: ones then zeros, with 0 to 24 zeros. The driver
+/// sends only the number of zeros, so any other pattern would become another mask.
+bool isValidNetMask(const QString &text)
+{
+    std::array<std::uint8_t, 4> o{};
+    if (!TVRK_610_d::ParseIpAddress(text.toStdString(), o))
+        return false;
+    const std::uint32_t mask = (std::uint32_t(o[0]) << 24) | (std::uint32_t(o[1]) << 16) |
+                               (std::uint32_t(o[2]) << 8) | std::uint32_t(o[3]);
+    const std::uint32_t host = ~mask;
+    const bool contiguous = (std::uint64_t(host) & (std::uint64_t(host) + 1)) == 0;
+    return contiguous && std::popcount(host) <= kMaxHostBits;
+}
+
+bool parsePort(const QString &text, quint16 &port)
+{
+    bool ok = false;
+    const uint v = text.toUInt(&ok);
+    if (!ok || v > 65535)
+        return false;
+    port = quint16(v);
+    return true;
+}
+
 }  // namespace
 
 TLanDlg::TLanDlg(QWidget *parent) : QDialog(parent)
@@ -121,7 +160,11 @@ void TLanDlg::setMode(int mode)
 QString TLanDlg::deviceAddress() const { return m_edits[DeviceAddress]->text(); }
 void TLanDlg::setDeviceAddress(const QString &text) { m_edits[DeviceAddress]->setText(text); }
 QString TLanDlg::remoteAddress() const { return m_edits[RemoteAddress]->text(); }
-void TLanDlg::setRemoteAddress(const QString &text) { m_edits[RemoteAddress]->setText(text); }
+void TLanDlg::setRemoteAddress(const QString &text)
+{
+    m_remoteAddress = text;
+    m_edits[RemoteAddress]->setText(text);
+}
 QString TLanDlg::gateway() const { return m_edits[Gateway]->text(); }
 void TLanDlg::setGateway(const QString &text) { m_edits[Gateway]->setText(text); }
 QString TLanDlg::netMask() const { return m_edits[NetMask]->text(); }
@@ -162,7 +205,7 @@ void TLanDlg::writeTo(TVRK_610_d &driver) const
     }
     driver.setTCPIP(m_mode == ModeTcp ? 1 : 0);
     driver.setLOCAL_IP(deviceAddress().toStdString());
-    driver.setREMOTE_IP(remoteAddress().toStdString());
+    driver.setREMOTE_IP(m_remoteAddress.toStdString());
     driver.setGATEWAY_IP(gateway().toStdString());
     driver.setLOCAL_PORT(m_devicePort);
     driver.setREMOTE_PORT(m_remotePort);
@@ -173,23 +216,55 @@ void TLanDlg::writeTo(TVRK_610_d &driver) const
 
 QString TLanDlg::pressApply()
 {
-    quint16 ports[2] = {};
-    const int fields[2] = {DevicePort, RemotePort};
-    for (int i = 0; i < 2; ++i) {
-        const QString text = m_edits[fields[i]]->text().trimmed();
-        bool ok = false;
-        const uint v = text.toUInt(&ok);
-        if (!ok || v > 65535) {
-            const QString message = QStringLiteral("'%1' is not a valid port number (0 to 65535).").arg(text);
+    // Mode 1 sends nothing but LANENABLE := 0, so no field needs to be valid.
+    // Mode 3 hides the remote address and port: they are neither checked nor read,
+    // and writeTo() resends the values the device reported (see m_remoteAddress,
+    // m_remotePort), not what the hidden fields may hold from an edit in mode 2.
+    const auto checked = [this](int f) { return m_mode == ModeUdp || (f != RemoteAddress && f != RemotePort); };
+    QString texts[6];
+    quint16 devicePort = m_devicePort;
+    quint16 remotePort = m_remotePort;
+    if (m_mode != ModeSerial) {
+        for (int f = 0; f < 6; ++f) {
+            if (!checked(f))
+                continue;
+            texts[f] = m_edits[f]->text().trimmed();
+            QString problem;
+            switch (f) {
+            case DevicePort:
+            case RemotePort:
+                if (!parsePort(texts[f], f == DevicePort ? devicePort : remotePort))
+                    problem = QStringLiteral("is not a valid port number (0 to 65535).");
+                break;
+            case NetMask:
+                if (!isValidNetMask(texts[f]))
+                    problem = QStringLiteral(
+                        "is not a valid net mask (255.0.0.0 to 255.255.255.255, ones then zeros).");
+                break;
+            default:
+                if (!isValidAddress(texts[f]))
+                    problem = QStringLiteral("is not a valid address (four numbers 0 to 255 separated by dots).");
+                break;
+            }
+            if (problem.isEmpty())
+                continue;
+            const QString message =
+                QStringLiteral("%1 '%2' %3").arg(QString::fromLatin1(kCaptions[f]), texts[f], problem);
             if (m_report)
                 m_report(this, message);
-            m_edits[fields[i]]->setFocus();
+            m_edits[f]->setFocus();
+            m_edits[f]->selectAll();
             return message;
         }
-        ports[i] = quint16(v);
+        // writeTo() sends the fields' text: without the blanks the check ignored.
+        for (int f : {DeviceAddress, RemoteAddress, Gateway, NetMask})
+            if (checked(f))
+                m_edits[f]->setText(texts[f]);
+        if (m_mode == ModeUdp)
+            m_remoteAddress = texts[RemoteAddress];
     }
-    m_devicePort = ports[0];
-    m_remotePort = ports[1];
+    m_devicePort = devicePort;
+    m_remotePort = remotePort;
     m_accepted = true;
     accept();
     return {};

@@ -47,11 +47,16 @@ public:
     void loadFrom(const TVRK_610_d &driver);
     /// Writes the accepted values to the device: mode 1 only disables LAN control;
     /// modes 2 and 3 send the protocol, the addresses, ports and mask, then store
-    /// and enable.
+    /// and enable. Mode 3 hides the remote address and port: what goes out for them
+    /// is what setRemoteAddress()/setRemotePort() last gave (the device's own values,
+    /// from loadFrom() and its reports) or what "Apply" last accepted in mode 2.
     void writeTo(TVRK_610_d &driver) const;
 
-    /// "Apply": reads the port fields as integers; on success accepts and closes.
-    /// Returns the message shown (empty on success).
+    /// "Apply": checks the fields shown in the current mode (none in mode 1):
+    /// addresses as a.b.c.d with parts 0..255, the net mask as ones then zeros
+    /// with 0 to 24 host bits, ports 0..65535. On the first faulty field it reports
+    /// a message naming it, gives it the focus and stays open; otherwise it takes
+    /// the values, accepts and closes. Returns the message shown (empty on success).
     QString pressApply();
     void pressCancel();
 
@@ -61,6 +66,8 @@ private:
     int m_mode = ModeUdp;
     quint16 m_devicePort = 0;
     quint16 m_remotePort = 0;
+    /// The remote address writeTo() sends: the device's, or the one accepted in mode 2.
+    QString m_remoteAddress;
     bool m_accepted = false;
     ErrorReporter m_report;
 

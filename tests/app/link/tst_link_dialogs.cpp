@@ -11,6 +11,9 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
+
 using namespace varnel;
 using namespace varnel::app;
 using namespace varnel::app::test;
@@ -36,6 +39,71 @@ struct ConnectionDialog {
     }
 };
 
+/// The writes the driver sent, as text.
+QStringList sentTexts(const RecordingTransport &transport)
+{
+    QStringList texts;
+    for (const auto &s : transport.writes)
+        texts << QString::fromStdString(s);
+    return texts;
+}
+
+bool containsRun(const QStringList &all, const QStringList &run)
+{
+    return std::search(all.begin(), all.end(), run.begin(), run.end()) != all.end();
+}
+
+/// A connected driver over a recording transport and the LAN dialog loaded from
+/// it. run(): `editFields` runs in the open dialog, then "Apply" is clicked; a dialog
+/// still open after that is cancelled; an accepted one writes to the driver, as
+/// "Device LAN Setup" does. Keeps what was reported and where the focus went.
+struct LanSetup {
+    TVRK_610_d driver;
+    RecordingTransport *transport = nullptr;
+    TLanDlg dlg;
+    QStringList errors;
+    bool openAfterApply = false;
+    QWidget *focus = nullptr;
+
+    LanSetup()
+    {
+        auto t = std::make_unique<RecordingTransport>();
+        transport = t.get();
+        driver.setTransport(tConnectionType::CON_TCP, std::move(t));
+        driver.setConType(tConnectionType::CON_TCP);
+        driver.ReceiveText("DEV41\r\n");
+        driver.setConMode(tConnectionMode::MODE_VAR);  // connected
+        dlg.setErrorReporter([this](QWidget *, const QString &text) { errors << text; });
+    }
+    QLineEdit *edit(const QString &name) { return dlg.findChild<QLineEdit *>(name); }
+    void fillValid()
+    {
+        dlg.setDeviceAddress(QStringLiteral("192.168.0.20"));
+        dlg.setRemoteAddress(QStringLiteral("192.168.0.1"));
+        dlg.setGateway(QStringLiteral("192.168.0.254"));
+        dlg.setDevicePort(10500);
+        dlg.setRemotePort(10000);
+        dlg.setNetMask(QStringLiteral("255.255.255.0"));
+    }
+    QStringList run(const std::function<void()> &editFields)
+    {
+        dlg.loadFrom(driver);
+        transport->writes.clear();
+        QTimer::singleShot(0, &dlg, [&] {
+            editFields();
+            QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("buttonApply")), Qt::LeftButton);
+            openAfterApply = dlg.isVisible();
+            focus = dlg.focusWidget();
+            if (openAfterApply)
+                dlg.pressCancel();
+        });
+        dlg.exec();
+        if (dlg.isAccepted())
+            dlg.writeTo(driver);
+        return sentTexts(*transport);
+    }
+};
+
 }  // namespace
 
 class TestLinkDialogs : public QObject {
@@ -45,6 +113,8 @@ private slots:
     void okChecks();
     void setPortLooksTheNameUp_data();
     void setPortLooksTheNameUp();
+    void okKeepsTheSamePortAsGiven_data();
+    void okKeepsTheSamePortAsGiven();
     void amxChangesNothing();
     void tcpAddressIsCopiedToUdp();
     void rs232DisabledWithoutPorts();
@@ -52,7 +122,9 @@ private slots:
     void lanModes();
     void lanApplyWrites_data();
     void lanApplyWrites();
-    void lanApplyRejectsBadPort();
+    void lanApplyChecksTheShownFields_data();
+    void lanApplyChecksTheShownFields();
+    void lanTcpResendsTheDeviceRemoteEndpoint();
     void lanDialogFollowsTheDevice();
 };
 
@@ -140,6 +212,40 @@ void TestLinkDialogs::setPortLooksTheNameUp()
     QTEST(d.form.Port(), "port");
     QTEST(d.get<QComboBox>("comboPort")->currentIndex(), "selected");
     QVERIFY(!d.get<QComboBox>("comboPort")->isEditable());
+}
+
+void TestLinkDialogs::okKeepsTheSamePortAsGiven_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<int>("chosen");  // entry the operator picks; -1: none
+    QTest::addColumn<QString>("port");
+    QTest::newRow("device path, no change") << QStringLiteral("/dev/ttyUSB0") << -1 << QStringLiteral("/dev/ttyUSB0");
+    QTest::newRow("device path, same entry picked again")
+        << QStringLiteral("/dev/ttyUSB0") << 1 << QStringLiteral("/dev/ttyUSB0");
+    QTest::newRow("device path, another entry") << QStringLiteral("/dev/ttyUSB0") << 0 << QStringLiteral("ttyS0");
+    QTest::newRow("short name, another entry") << QStringLiteral("ttyS0") << 1 << QStringLiteral("ttyUSB0");
+}
+
+// The main window reconnects when the parameters after "OK" differ from those it
+// loaded: "OK" on the same port must hand back the name exactly as it was given.
+void TestLinkDialogs::okKeepsTheSamePortAsGiven()
+{
+    QFETCH(QString, given);
+    QFETCH(int, chosen);
+    QFETCH(QString, port);
+    ConnectionDialog d;
+    d.form.addPort(QStringLiteral("ttyS0"));
+    d.form.addPort(QStringLiteral("ttyUSB0"));
+    const LinkParameters loaded{tConnectionType::CON_RS232, given, 10000, 10500, QStringLiteral("192.168.0.10")};
+    d.form.load(loaded);
+    d.form.show();
+    if (chosen >= 0)
+        d.get<QComboBox>("comboPort")->setCurrentIndex(chosen);
+    QTest::mouseClick(d.get<QPushButton>("buttonOk"), Qt::LeftButton);
+    QVERIFY(d.form.isAccepted());
+    LinkParameters expected = loaded;
+    expected.port = port;
+    QCOMPARE(d.form.parameters(), expected);
 }
 
 void TestLinkDialogs::amxChangesNothing()
@@ -256,19 +362,122 @@ void TestLinkDialogs::lanApplyWrites()
     QVERIFY(middle.contains(QStringLiteral("10500np")));
 }
 
-void TestLinkDialogs::lanApplyRejectsBadPort()
+void TestLinkDialogs::lanApplyChecksTheShownFields_data()
 {
-    TLanDlg dlg;
-    QStringList errors;
-    dlg.setErrorReporter([&](QWidget *, const QString &text) { errors << text; });
-    dlg.show();
-    auto *port = dlg.findChild<QLineEdit *>(QStringLiteral("editDevicePort"));
-    port->setText(QStringLiteral("10x"));
-    QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("buttonApply")), Qt::LeftButton);
-    QCOMPARE(errors.size(), 1);
-    QVERIFY(errors.first().contains(QStringLiteral("10x")));
-    QVERIFY(!dlg.isAccepted());
-    QVERIFY(dlg.isVisible());
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");  // empty: accepted
+    QTest::addColumn<QStringList>("sent");  // accepted: a run of writes that must go out
+    const int udp = TLanDlg::ModeUdp;
+    const int tcp = TLanDlg::ModeTcp;
+    const QString device = QStringLiteral("editDeviceAddress");
+    const QString remote = QStringLiteral("editRemoteAddress");
+    const QString gateway = QStringLiteral("editGateway");
+    const QString mask = QStringLiteral("editNetMask");
+    auto badAddress = [](const char *caption, const char *text) {
+        return QStringLiteral("%1 '%2' is not a valid address (four numbers 0 to 255 separated by dots).")
+            .arg(QLatin1String(caption), QLatin1String(text));
+    };
+    auto badMask = [](const char *text) {
+        return QStringLiteral("NetMask : '%1' is not a valid net mask (255.0.0.0 to 255.255.255.255, ones then zeros).")
+            .arg(QLatin1String(text));
+    };
+    auto badPort = [](const char *caption, const char *text) {
+        return QStringLiteral("%1 '%2' is not a valid port number (0 to 65535).")
+            .arg(QLatin1String(caption), QLatin1String(text));
+    };
+    auto stored = [](const char *maskWrite) {
+        return QStringList{QString::fromLatin1(maskWrite), QStringLiteral("1ns"), QStringLiteral("1ne")};
+    };
+    const QStringList none;
+
+    QTest::newRow("address of three parts")
+        << udp << device << "1.2.3" << badAddress("Device Address :", "1.2.3") << none;
+    QTest::newRow("address part over 255")
+        << udp << remote << "1.2.3.256" << badAddress("Remote Address :", "1.2.3.256") << none;
+    QTest::newRow("address of letters") << udp << gateway << "a.b.c.d" << badAddress("Gateway :", "a.b.c.d") << none;
+    QTest::newRow("empty address, TCP") << tcp << device << "" << badAddress("Device Address :", "") << none;
+    QTest::newRow("address of five parts")
+        << udp << gateway << "1.2.3.4.5" << badAddress("Gateway :", "1.2.3.4.5") << none;
+    QTest::newRow("blanks around an address are dropped")
+        << udp << device << " 10.0.0.5 " << QString()
+        << QStringList{QStringLiteral("1na"), QStringLiteral("10nw"), QStringLiteral("0nx"), QStringLiteral("0ny"),
+                       QStringLiteral("5nz")};
+
+    QTest::newRow("mask with a gap") << udp << mask << "255.255.0.255" << badMask("255.255.0.255") << none;
+    QTest::newRow("mask with a gap, TCP") << tcp << mask << "255.0.255.0" << badMask("255.0.255.0") << none;
+    QTest::newRow("mask of three parts") << udp << mask << "255.255.255" << badMask("255.255.255") << none;
+    QTest::newRow("mask of 25 host bits") << udp << mask << "254.0.0.0" << badMask("254.0.0.0") << none;
+    QTest::newRow("mask of 32 host bits") << udp << mask << "0.0.0.0" << badMask("0.0.0.0") << none;
+    QTest::newRow("mask of 17 host bits") << udp << mask << "255.254.0.0" << QString() << stored("17nk");
+    QTest::newRow("mask of 24 host bits, TCP") << tcp << mask << "255.0.0.0" << QString() << stored("24nk");
+    QTest::newRow("mask of no host bit") << udp << mask << "255.255.255.255" << QString() << stored("0nk");
+
+    QTest::newRow("device port") << udp << QStringLiteral("editDevicePort") << "10x"
+                                 << badPort("Device Port :", "10x") << none;
+    QTest::newRow("remote port over 65535") << udp << QStringLiteral("editRemotePort") << "65536"
+                                            << badPort("Remote Port :", "65536") << none;
+
+    // Rs232 sends only LANENABLE := 0: nothing typed can be wrong.
+    QTest::newRow("Rs232 checks nothing")
+        << int(TLanDlg::ModeSerial) << mask << "255.0.255.0" << QString() << QStringList{QStringLiteral("0ne")};
+}
+
+// A faulty shown field is named in the message, gets the focus, keeps the dialog
+// open and nothing is sent, neither the other settings nor store and enable.
+void TestLinkDialogs::lanApplyChecksTheShownFields()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    QFETCH(QStringList, sent);
+    LanSetup s;
+    const QStringList writes = s.run([&] {
+        s.dlg.setMode(mode);
+        s.fillValid();
+        s.edit(field)->setText(text);
+    });
+    if (!error.isEmpty()) {
+        QCOMPARE(s.errors, QStringList{error});
+        QVERIFY(s.openAfterApply);
+        QCOMPARE(s.focus, s.edit(field));
+        QVERIFY(!s.dlg.isAccepted());
+        QCOMPARE(writes, QStringList{});
+        return;
+    }
+    QCOMPARE(s.errors, QStringList{});
+    QVERIFY(!s.openAfterApply);
+    QVERIFY2(containsRun(writes, sent), qPrintable(writes.join(QLatin1Char(' '))));
+    if (mode != TLanDlg::ModeSerial)
+        QCOMPARE(writes.mid(writes.size() - 2), (QStringList{QStringLiteral("1ns"), QStringLiteral("1ne")}));
+}
+
+// TCP hides the remote address and port: whatever they hold (here an edit made
+// while Udp was chosen) is neither checked nor sent; the device's values go out.
+void TestLinkDialogs::lanTcpResendsTheDeviceRemoteEndpoint()
+{
+    LanSetup s;
+    s.driver.ReceiveText(report(Reg::LANENABLE, 1) + report(Reg::TCPIP, 1) + report(Reg::PADIP, 2) +
+                         report(Reg::IP4, 10) + report(Reg::IP3, 0) + report(Reg::IP2, 0) + report(Reg::IP1, 9) +
+                         report(Reg::IPPORT, 4002));
+    const QStringList writes = s.run([&] {
+        s.dlg.setDeviceAddress(QStringLiteral("192.168.0.20"));
+        s.dlg.setGateway(QStringLiteral("192.168.0.254"));
+        s.dlg.setNetMask(QStringLiteral("255.255.255.0"));
+        QTest::mouseClick(s.dlg.findChild<QRadioButton *>(QStringLiteral("radioUdp")), Qt::LeftButton);
+        s.edit(QStringLiteral("editRemoteAddress"))->setText(QStringLiteral("10.0.0.77"));
+        s.edit(QStringLiteral("editRemotePort"))->setText(QStringLiteral("port"));
+        QTest::mouseClick(s.dlg.findChild<QRadioButton *>(QStringLiteral("radioTcp")), Qt::LeftButton);
+    });
+    QCOMPARE(s.errors, QStringList{});
+    QCOMPARE(writes.first(), QStringLiteral("1nt"));
+    QVERIFY2(containsRun(writes, {QStringLiteral("2na"), QStringLiteral("10nw"), QStringLiteral("0nx"),
+                                  QStringLiteral("0ny"), QStringLiteral("9nz")}),
+             qPrintable(writes.join(QLatin1Char(' '))));
+    QVERIFY(containsRun(writes, {QStringLiteral("2na"), QStringLiteral("4002np")}));
+    QVERIFY(!writes.contains(QStringLiteral("77nz")));
 }
 
 void TestLinkDialogs::lanDialogFollowsTheDevice()
