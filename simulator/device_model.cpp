@@ -347,6 +347,12 @@ bool DeviceModel::store(std::uint16_t index, std::uint32_t v)
 void DeviceModel::command(SimSession &from, std::optional<std::uint32_t> v, std::uint16_t index)
 {
     const Reg r = static_cast<Reg>(index);
+    // A write the link's faults leave unanswered still does all it would do.
+    const bool unanswered = v && from.takeUnansweredWrite(index);
+    auto answer = [&](const std::string &line) {
+        if (!unanswered)
+            from.emit(line);
+    };
     if (r == Reg::AMX || r == Reg::XCR) {  // markers of a remote controller: no answer
         if (v)
             m_reg[index] = *v;
@@ -354,15 +360,18 @@ void DeviceModel::command(SimSession &from, std::optional<std::uint32_t> v, std:
     }
     if (r == Reg::queryall) {
         if (v && *v == 1) {
-            for (const std::string &line : dumpLines())
-                from.emit(line);
+            std::vector<std::string> lines = dumpLines();
+            if (const int cut = from.faults().stopDumpAfter; cut >= 0)  // "#1" and `cut` lines, never "#0"
+                lines.resize(std::min(lines.size() - 1, std::size_t(cut) + 1));
+            for (const std::string &line : lines)
+                answer(line);
         } else {
-            from.emit(report(index));
+            answer(report(index));
         }
         return;
     }
     if (!v) {  // a code alone asks for the current value
-        from.emit(report(index));
+        answer(report(index));
         if (r == Reg::LINFINDEX)
             reportPictureInfo();
         return;
@@ -371,15 +380,16 @@ void DeviceModel::command(SimSession &from, std::optional<std::uint32_t> v, std:
     const bool refusedTake = r == Reg::TAKE && (m_effectRunning || (*v == 1 && value(Reg::TAKEEVA) == 0));
     const bool refusedStore = r == Reg::LSTORE && *v == 1 && !m_storeRunning &&
                               (m_reg[idx(Reg::LMODE)] < 1 || m_reg[idx(Reg::LMODE)] > 5);
-    if (!accepts(index, *v) || refusedTake || refusedStore) {
-        from.emit(report(index));  // refused: the device tells what it keeps
+    const bool stuckStore = r == Reg::LSTORE && *v == 0 && m_storeRunning && m_storeNeverEnds;
+    if (!accepts(index, *v) || refusedTake || refusedStore || stuckStore) {
+        answer(report(index));  // refused: the device tells what it keeps
         return;
     }
     std::uint32_t taken = *v;
     if (r == Reg::TBARPO)
         taken = std::min<std::uint32_t>(taken, 100);
     const bool changed = store(index, taken);
-    from.emit(report(index, taken));
+    answer(report(index, taken));
     afterWrite(index, taken, changed);
 }
 
@@ -422,7 +432,7 @@ void DeviceModel::afterWrite(std::uint16_t index, std::uint32_t v, bool changed)
     case Reg::PRESETM:
     case Reg::PRESETP:
         if (v == 1)
-            selfReset(r, 300, [this, r] {
+            selfReset(r, kPresetMs, [this, r] {
                 DeviceModel fresh(m_profile);
                 const int base = r == Reg::PRESETM ? idx(Reg::HPOSM) : idx(Reg::HPOSP);
                 for (int k = 0; k < 20; ++k) {
@@ -433,11 +443,11 @@ void DeviceModel::afterWrite(std::uint16_t index, std::uint32_t v, bool changed)
         return;
     case Reg::AUTOSET:
         if (v == 1)
-            selfReset(r, 1500);
+            selfReset(r, kAutoSetMs);
         return;
     case Reg::EDIDSTORE:
         if (v == 1)
-            selfReset(r, 1000);
+            selfReset(r, kEdidStoreMs);
         return;
     case Reg::AUTOCADM:
     case Reg::AUTOCADP:
@@ -445,11 +455,11 @@ void DeviceModel::afterWrite(std::uint16_t index, std::uint32_t v, bool changed)
     case Reg::LANRESET:
     case Reg::ERAPOS:
         if (v == 1)
-            selfReset(r, 800);
+            selfReset(r, kQuickActionMs);
         return;
     case Reg::FRESET:
         if (v == 1)
-            selfReset(r, 2000, [this] { factoryReset(); });
+            selfReset(r, kFactoryResetMs, [this] { factoryReset(); });
         return;
     case Reg::LSTORE:
         if (v == 1 && !m_storeRunning)
@@ -457,12 +467,12 @@ void DeviceModel::afterWrite(std::uint16_t index, std::uint32_t v, bool changed)
         return;
     case Reg::LABORT:
         if (v == 1) {
-            if (m_storeRunning) {
+            if (m_storeRunning && !m_storeNeverEnds) {
                 m_storeRunning = false;
                 ++m_storeGeneration;
                 setAndBroadcast(Reg::LSTORE, 0);
             }
-            selfReset(r, 100);
+            selfReset(r, kAbortMs);
         }
         return;
     case Reg::LINFINDEX:
@@ -616,7 +626,7 @@ void DeviceModel::startTake()
 {
     m_effectRunning = true;
     const std::uint64_t generation = ++m_effectGeneration;
-    const std::int64_t duration = std::int64_t(m_reg[idx(Reg::EFFDUR)]) * 100;
+    const std::int64_t duration = std::int64_t(m_reg[idx(Reg::EFFDUR)]) * kEffectDurationUnitMs;
     setAndBroadcast(Reg::EFFON, 1);
     setAndBroadcast(Reg::TBAR, 0);
     for (std::int64_t t = kTbarStepMs; t <= duration; t += kTbarStepMs) {
@@ -805,16 +815,20 @@ void DeviceModel::startStore()
     m_storeSlot = m_reg[idx(Reg::LCURRENT)];
     m_storeRunning = true;
     const std::uint64_t generation = ++m_storeGeneration;
+    if (m_storeNeverEnds)
+        return;  // targeted fault: LSTORE stays 1
     // The device writes its flash at about 65536 bytes per 2.4 s (still logos and
     // frames) or per 655 s (animated logos, which store every captured frame);
     // an erase takes a second.
-    std::int64_t durationMs = 1000;
+    std::int64_t durationMs = kStoreBaseMs;
     const std::uint64_t pixels = std::uint64_t(m_reg[idx(Reg::LPIXELSIZCAP)]) * m_reg[idx(Reg::LLINESIZCAP)];
-    if (m_storeMode == 1 || m_storeMode == 3)
-        durationMs += static_cast<std::int64_t>(pixels * 3 * 2400 / 65536);
-    else if (m_storeMode == 2)
-        durationMs += static_cast<std::int64_t>((pixels + 383) / 384 * 384 * m_reg[idx(Reg::LNFRAMESCAP)] * 3 *
-                                                655350 / 65536);
+    if (m_storeMode == 1 || m_storeMode == 3) {
+        durationMs += static_cast<std::int64_t>(pixels * 3 * kFlashStillChunkMs / kFlashChunkBytes);
+    } else if (m_storeMode == 2) {
+        const std::uint64_t blocks = (pixels + kAnimatedPixelBlock - 1) / kAnimatedPixelBlock;
+        durationMs += static_cast<std::int64_t>(blocks * kAnimatedPixelBlock * m_reg[idx(Reg::LNFRAMESCAP)] * 3 *
+                                                kFlashAnimatedChunkMs / kFlashChunkBytes);
+    }
     schedule(durationMs, [this, generation] { finishStore(generation); });
 }
 

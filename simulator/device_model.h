@@ -7,6 +7,8 @@
 // advance(ms), so tests run a five-second effect in microseconds. Every link
 // (TCP, UDP, serial) talks to the device through its own SimSession.
 
+#include "faults.h"
+#include "hex_record.h"
 #include "sim_models.h"
 
 #include "device/registers/register_table.h"
@@ -45,14 +47,31 @@ struct MemoryRef {
 
 class DeviceModel {
 public:
-    static constexpr int kSwitchDelayMs = 300;     ///< new source → current source
-    static constexpr int kStoreFlagDelayMs = 200;  ///< a setting changes → STORE 1
-    static constexpr int kStoreFlagMs = 1000;      ///< STORE stays 1 this long after the last change
-    static constexpr int kTbarStepMs = 100;        ///< TBAR is reported every 100 ms during an effect
-    static constexpr int kRawIdleMs = 10000;       ///< raw mode ends after this much silence
+    static constexpr int kSwitchDelayMs = 300;         ///< new source → current source
+    static constexpr int kStoreFlagDelayMs = 200;      ///< a setting changes → STORE 1
+    static constexpr int kStoreFlagMs = 1000;          ///< STORE stays 1 this long after the last change
+    static constexpr int kTbarStepMs = 100;            ///< TBAR is reported every 100 ms during an effect
+    static constexpr int kEffectDurationUnitMs = 100;  ///< EFFDUR counts tenths of a second
+    static constexpr int kRawIdleMs = 10000;           ///< raw mode ends after this much silence
     /// New memory bits are reported this long after a picture arrives, when the
     /// peer has left raw mode again.
     static constexpr int kMemoryReportDelayMs = 200;
+
+    // How long the self-resetting commands run before they report 0.
+    static constexpr int kPresetMs = 300;         ///< PRESETM/PRESETP: an output's picture settings restored
+    static constexpr int kAutoSetMs = 1500;       ///< AUTOSET: the input measured and the picture fitted
+    static constexpr int kEdidStoreMs = 1000;     ///< EDIDSTORE: the display data written
+    static constexpr int kQuickActionMs = 800;    ///< AUTOCADM/P, LANSTORE, LANRESET, ERAPOS
+    static constexpr int kFactoryResetMs = 2000;  ///< FRESET: the factory settings restored and reported
+    static constexpr int kAbortMs = 100;          ///< LABORT: the capture sequencer freed
+
+    // How long a store or erase (LSTORE 1) takes: a base time, plus the flash
+    // writes of the captured bytes (3 a pixel) for a store.
+    static constexpr int kStoreBaseMs = 1000;             ///< an erase takes this, a store this and its writes
+    static constexpr int kFlashChunkBytes = 65536;        ///< bytes written per chunk time below
+    static constexpr int kFlashStillChunkMs = 2400;       ///< a chunk of a still logo or frame
+    static constexpr int kFlashAnimatedChunkMs = 655350;  ///< a chunk of every frame of an animated logo
+    static constexpr int kAnimatedPixelBlock = 384;       ///< animated frames are stored in blocks of this many pixels
 
     explicit DeviceModel(ModelProfile profile);
     ~DeviceModel();
@@ -85,6 +104,9 @@ public:
     void command(SimSession &from, std::optional<std::uint32_t> value, std::uint16_t index);
     /// The whole register dump that answers "1#".
     std::vector<std::string> dumpLines() const;
+
+    /// A store or erase, once started, never ends (a targeted fault).
+    void setStoreNeverEnds(bool on) { m_storeNeverEnds = on; }
 
     // --- picture memories ---------------------------------------------------
     const std::optional<StoredPicture> &memory(MemoryRef ref) const;
@@ -158,6 +180,7 @@ private:
     std::uint64_t m_storeGeneration = 0;
     std::uint32_t m_storeMode = 0;
     std::uint32_t m_storeSlot = 0;
+    bool m_storeNeverEnds = false;
 };
 
 /// One link's conversation with the device: the command parser of register
@@ -166,7 +189,13 @@ class SimSession {
 public:
     using Sink = std::function<void(std::string_view text, bool registerAnswer)>;
 
+    static constexpr int kRegisterBaud = 9600;    ///< the serial line's rate in register mode
+    static constexpr int kTransferBaud = 115200;  ///< the serial line's rate in raw mode
+
     SimSession(DeviceModel &device, Sink sink, double nakShare = 0.0, std::uint32_t seed = 1);
+    /// With the link's faults: the NAK share and the targeted faults of a link
+    /// (the device's own, storeNeverEnds, is set on the device).
+    SimSession(DeviceModel &device, Sink sink, const FaultConfig &faults, std::uint32_t seed);
     ~SimSession();
     SimSession(const SimSession &) = delete;
     SimSession &operator=(const SimSession &) = delete;
@@ -180,18 +209,23 @@ public:
     void setHasPeer(bool on) { m_hasPeer = on; }
 
     bool rawMode() const { return m_raw; }
-    /// The line rate the device uses now: 115200 during a transfer, else 9600.
-    int baudRate() const { return m_raw ? 115200 : 9600; }
+    /// The line rate the device uses now: faster during a transfer.
+    int baudRate() const { return m_raw ? kTransferBaud : kRegisterBaud; }
 
     /// Output of the device to this link's peer.
     void emit(std::string_view text, bool registerAnswer = true) { m_sink(text, registerAnswer); }
     /// Driven by the device's clock.
     void tick(std::int64_t nowMs);
 
+    const FaultConfig &faults() const { return m_faults; }
+    /// Whether the answer to this write of register `index` is to be left out:
+    /// true once, for the first write of the register the faults name.
+    bool takeUnansweredWrite(std::uint16_t index);
+
 private:
     void parseCommands();
     void parseRaw();
-    void enterRaw();
+    void enterRaw(bool answer);
     void leaveRaw();
     void handleRecord(std::string_view text);
     void handleReply(bool ack);
@@ -201,8 +235,9 @@ private:
 
     DeviceModel &m_device;
     Sink m_sink;
-    double m_nakShare;
+    FaultConfig m_faults;
     std::uint32_t m_rngState;
+    bool m_unansweredWriteDone = false;
     bool m_hasPeer = false;
     std::string m_buffer;
 
@@ -219,6 +254,8 @@ private:
     std::array<bool, 3> m_haveComponent{};
     std::vector<std::uint8_t> m_previousGroup;  ///< R G B per pixel
     int m_retrComponent = 0;                    ///< next component of the current retrieval group
+    int m_recordNumber = 0;                     ///< of the last record of this transfer, from 1
+    std::optional<HexRecord> m_lastRecord;      ///< the record before, to tell a retry
 
     bool nakByFault();
 };

@@ -1,8 +1,18 @@
 #include "faults.h"
 
+#include "device/registers/register_table.h"
+
 #include <algorithm>
 
 namespace varnel::sim {
+
+std::optional<std::uint16_t> registerNamed(std::string_view nameOrCode)
+{
+    // No command code is another register's mnemonic, so the order only saves a look-up.
+    if (std::optional<std::uint16_t> index = registerByCommand(nameOrCode))
+        return index;
+    return registerByName(nameOrCode);
+}
 
 std::string garbageLine(std::mt19937 &rng)
 {
@@ -55,8 +65,8 @@ void FaultShaper::submit(std::string_view text, bool registerAnswer, std::int64_
         enqueue(std::string(text), due);
         return;
     }
-    std::uniform_int_distribution<int> pieces(2, static_cast<int>(std::min<std::size_t>(4, text.size())));
-    std::uniform_int_distribution<int> gap(3, 15);
+    std::uniform_int_distribution<int> pieces(2, static_cast<int>(std::min<std::size_t>(kSplitMaxPieces, text.size())));
+    std::uniform_int_distribution<int> gap(kSplitGapMinMs, kSplitGapMaxMs);
     if (!m_queue.empty() && due <= m_lastDue)  // keep it apart from the previous answer's last piece
         due = m_lastDue + gap(m_rng);
     int count = pieces(m_rng);

@@ -3,9 +3,14 @@
 // latency, answers cut into pieces, dropped answers, garbage lines, refused
 // transfer records, a device that goes silent or hangs up after a while.
 // All randomness comes from a seeded generator, so a run can be repeated.
+// Besides those shares, targeted faults strike one named place of the
+// conversation the same way every run: the first write of a register left
+// unanswered, a store that never ends, one transfer record always refused, a
+// dump that stops after so many lines.
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -23,12 +28,35 @@ struct FaultConfig {
     int closeAfterS = -1;       ///< the link hangs up this long after a peer appears
     std::uint32_t seed = 1;
 
+    // --- targeted faults (no randomness) ---------------------------------------
+    /// The first write (a value and a code) of this register on a link gets no
+    /// answer; the value is taken all the same and whatever the device reports
+    /// because of it is sent. Later writes and reads are answered. Once per link,
+    /// however many peers come and go.
+    std::optional<std::uint16_t> unansweredFirstWrite;
+    /// A store or erase started by LSTORE 1 never ends: LSTORE stays 1 (an
+    /// abort does not end it, a write of 0 is refused) and no memory changes.
+    bool storeNeverEnds = false;
+    /// Record `refuseRecord` (counted from 1 after "6LM", whatever its type) of
+    /// every transfer is answered ".0" and not applied. A record identical to
+    /// the one before it is a retry and keeps its number, so every retry is
+    /// refused too. 0: no record is refused.
+    int refuseRecord = 0;
+    /// Every dump ("1#") stops after "#1" and this many register lines: no more
+    /// lines and no "#0". Other requests are answered as usual, before and
+    /// after. Negative: dumps are complete.
+    int stopDumpAfter = -1;
+
     bool any() const
     {
         return latencyMs > 0 || split || dropShare > 0 || garbageShare > 0 || nakShare > 0 || silentAfterS >= 0 ||
-               closeAfterS >= 0;
+               closeAfterS >= 0 || unansweredFirstWrite || storeNeverEnds || refuseRecord > 0 || stopDumpAfter >= 0;
     }
 };
+
+/// The register a fault names: its command code ("CN", case-sensitive) or its
+/// mnemonic ("ICHNM"). Nothing when neither matches.
+std::optional<std::uint16_t> registerNamed(std::string_view nameOrCode);
 
 /// A garbage line: text no register answers with, ended by CR LF.
 std::string garbageLine(std::mt19937 &rng);
@@ -65,6 +93,10 @@ private:
     };
     void enqueue(std::string text, std::int64_t due);
     std::uint32_t m_destination = 0;  ///< of the text being submitted
+
+    static constexpr int kSplitGapMinMs = 3;   ///< shortest pause between two pieces of a split answer
+    static constexpr int kSplitGapMaxMs = 15;  ///< longest pause between two pieces
+    static constexpr int kSplitMaxPieces = 4;  ///< a split answer leaves in 2 to this many pieces
 
     FaultConfig m_config;
     std::mt19937 m_rng;

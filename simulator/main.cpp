@@ -104,9 +104,24 @@ int main(int argc, char *argv[])
                                         QStringLiteral("s"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the fault randomness (default 1)."),
                                   QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption unansweredFirst(
+        QStringLiteral("unanswered-first"),
+        QStringLiteral("Leave the first write of this register (command code such as CN, or mnemonic such as "
+                       "ICHNM) unanswered; later writes are answered."),
+        QStringLiteral("register"));
+    const QCommandLineOption storeNeverEnds(QStringLiteral("store-never-ends"),
+                                            QStringLiteral("A store or erase (LSTORE 1) never ends: LSTORE stays 1."));
+    const QCommandLineOption refuseRecord(
+        QStringLiteral("refuse-record"),
+        QStringLiteral("Refuse record n (from 1 after \"6LM\") of every picture transfer with \".0\", retries too."),
+        QStringLiteral("n"));
+    const QCommandLineOption stopDumpAfter(
+        QStringLiteral("stop-dump-after"),
+        QStringLiteral("Stop every register dump after \"#1\" and k lines, without \"#0\"."), QStringLiteral("k"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log every exchange with a timestamp."));
     parser.addOptions({tcp, udp, serial, address, tcpPort, udpPort, link, model, pictureDir, latency, split, drop,
-                       garbage, nak, silentAfter, closeAfter, seed, verbose});
+                       garbage, nak, silentAfter, closeAfter, seed, unansweredFirst, storeNeverEnds, refuseRecord,
+                       stopDumpAfter, verbose});
     parser.process(app);
 
     auto fail = [](const QString &message) {
@@ -153,6 +168,17 @@ int main(int argc, char *argv[])
     if (!parseInt(parser.value(seed), 0, 2147483647, &seedValue))
         return fail(QStringLiteral("bad seed"));
     f.seed = static_cast<std::uint32_t>(seedValue);
+    if (parser.isSet(unansweredFirst)) {
+        f.unansweredFirstWrite = registerNamed(parser.value(unansweredFirst).toStdString());
+        if (!f.unansweredFirstWrite)
+            return fail(QStringLiteral("--unanswered-first: no register has the code or name \"%1\"")
+                            .arg(parser.value(unansweredFirst)));
+    }
+    f.storeNeverEnds = parser.isSet(storeNeverEnds);
+    if (parser.isSet(refuseRecord) && !parseInt(parser.value(refuseRecord), 1, 2147483647, &f.refuseRecord))
+        return fail(QStringLiteral("--refuse-record takes a record number from 1"));
+    if (parser.isSet(stopDumpAfter) && !parseInt(parser.value(stopDumpAfter), 0, 2147483647, &f.stopDumpAfter))
+        return fail(QStringLiteral("--stop-dump-after takes a number of lines from 0"));
 
     SimHost host(*profile, options);
     QString error;

@@ -40,7 +40,7 @@ SimLink::SimLink(SimHost &host, QString name, std::uint32_t seedOffset)
         [this](std::string_view text, bool registerAnswer) {
             m_shaper.submit(text, registerAnswer, m_host.nowMs(), m_destination);
         },
-        host.options().faults.nakShare, host.options().faults.seed * 7919u + seedOffset);
+        host.options().faults, host.options().faults.seed * 7919u + seedOffset);
 }
 
 SimLink::~SimLink() = default;
@@ -456,6 +456,7 @@ SimHost::SimHost(ModelProfile model, Options options, QObject *parent)
     : QObject(parent), m_device(std::move(model)), m_options(std::move(options))
 {
     m_device.onPictureReceived = [this](MemoryRef ref, const StoredPicture &picture) { writePicture(ref, picture); };
+    m_device.setStoreNeverEnds(m_options.faults.storeNeverEnds);
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
 }
 

@@ -29,12 +29,32 @@ bool startsTwoCharCode(char c)
     return table[static_cast<unsigned char>(c)];
 }
 
+FaultConfig withNakShare(double share)
+{
+    FaultConfig faults;
+    faults.nakShare = share;
+    return faults;
+}
+
 }  // namespace
 
 SimSession::SimSession(DeviceModel &device, Sink sink, double nakShare, std::uint32_t seed)
-    : m_device(device), m_sink(std::move(sink)), m_nakShare(nakShare), m_rngState(seed ? seed : 1)
+    : SimSession(device, std::move(sink), withNakShare(nakShare), seed)
+{
+}
+
+SimSession::SimSession(DeviceModel &device, Sink sink, const FaultConfig &faults, std::uint32_t seed)
+    : m_device(device), m_sink(std::move(sink)), m_faults(faults), m_rngState(seed ? seed : 1)
 {
     m_device.attach(this);
+}
+
+bool SimSession::takeUnansweredWrite(std::uint16_t index)
+{
+    if (m_unansweredWriteDone || m_faults.unansweredFirstWrite != index)
+        return false;
+    m_unansweredWriteDone = true;
+    return true;
 }
 
 SimSession::~SimSession() { m_device.detach(this); }
@@ -106,13 +126,13 @@ void SimSession::parseCommands()
         }
         const std::optional<std::uint32_t> value = parseRegisterValue(digits);
         if (!value) {  // does not fit a register: refused like any value out of range
-            if (*index != idx(Reg::AMX) && *index != idx(Reg::XCR))
+            if (!takeUnansweredWrite(*index) && *index != idx(Reg::AMX) && *index != idx(Reg::XCR))
                 emit(m_device.report(*index));
             continue;
         }
         if (*index == idx(Reg::LMODE) && *value == 6) {
             m_buffer.erase(0, p);
-            enterRaw();
+            enterRaw(!takeUnansweredWrite(*index));
             return;
         }
         m_device.command(*this, value, *index);
@@ -122,12 +142,15 @@ void SimSession::parseCommands()
 
 // --- raw mode: picture transfer ---------------------------------------------------------
 
-void SimSession::enterRaw()
+void SimSession::enterRaw(bool answer)
 {
     m_raw = true;
     m_lastRawInput = m_device.now();
     m_step = Step::Header;
-    ack();
+    m_recordNumber = 0;
+    m_lastRecord.reset();
+    if (answer)
+        ack();
 }
 
 void SimSession::leaveRaw()
@@ -141,13 +164,13 @@ void SimSession::leaveRaw()
 
 bool SimSession::nakByFault()
 {
-    if (m_nakShare <= 0)
+    if (m_faults.nakShare <= 0)
         return false;
     // xorshift32: small, seeded, repeatable
     m_rngState ^= m_rngState << 13;
     m_rngState ^= m_rngState >> 17;
     m_rngState ^= m_rngState << 5;
-    return (m_rngState % 1000000u) < static_cast<std::uint32_t>(m_nakShare * 1000000.0);
+    return (m_rngState % 1000000u) < static_cast<std::uint32_t>(m_faults.nakShare * 1000000.0);
 }
 
 void SimSession::parseRaw()
@@ -187,6 +210,18 @@ void SimSession::handleRecord(std::string_view text)
     const std::optional<HexRecord> rec = parseRecord(text);
     if (!rec) {
         nak();
+        return;
+    }
+    // Records are numbered as the peer sends them: a retry repeats the record
+    // before it and keeps its number (a garbled record gets none).
+    const bool retry = m_lastRecord && m_lastRecord->type == rec->type && m_lastRecord->param == rec->param &&
+                       m_lastRecord->data == rec->data;
+    if (!retry) {
+        ++m_recordNumber;
+        m_lastRecord = rec;
+    }
+    if (m_faults.refuseRecord > 0 && m_recordNumber == m_faults.refuseRecord) {
+        nak();  // targeted fault: this record is never taken, whatever it holds
         return;
     }
     const auto &d = rec->data;

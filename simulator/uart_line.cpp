@@ -4,9 +4,13 @@
 
 namespace varnel::sim {
 
+namespace {
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+}  // namespace
+
 std::int64_t lineTimeNs(std::int64_t count, int baud)
 {
-    return (count * 10 * 1'000'000'000LL + baud - 1) / baud;
+    return (count * kBitsPerByte * kNsPerSecond + baud - 1) / baud;
 }
 
 void UartLine::push(std::string_view bytes, std::int64_t startNs, int baud)
@@ -62,8 +66,8 @@ std::size_t UartLine::throughBy(const Run &run, std::int64_t nowNs)
         return 0;
     if (elapsed >= lineTimeNs(std::int64_t(run.bytes.size()), run.baud))
         return run.bytes.size();
-    // byte i (from 1) is through once i * 10 bits have passed: i * 1e10 / baud <= elapsed
-    return std::size_t(elapsed * run.baud / 10'000'000'000LL);
+    // byte i (from 1) is through once i * 10 bits have passed: i * 10 * 1e9 / baud <= elapsed
+    return std::size_t(elapsed * run.baud / (kBitsPerByte * kNsPerSecond));
 }
 
 }  // namespace varnel::sim

@@ -15,6 +15,9 @@
 
 namespace varnel::sim {
 
+/// Bits a byte takes on the line: a start bit, 8 data bits, a stop bit.
+inline constexpr std::int64_t kBitsPerByte = 10;
+
 /// Time that `count` bytes take on a line of `baud` bits a second, rounded up
 /// to the nanosecond.
 std::int64_t lineTimeNs(std::int64_t count, int baud);

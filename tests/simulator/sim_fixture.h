@@ -1,9 +1,9 @@
 #pragma once
 // Test helpers for the simulator.
-// SimPeer: one device and one session whose output is collected; `send` returns
-// what the device answers at once, `after(ms)` what it reports while its clock
-// moves on. expectMirrors(): checks that a driver's copy of every register
-// equals what the simulated device holds.
+// SimPeer: one device and one session (with the faults given, if any) whose
+// output is collected; `send` returns what the device answers at once,
+// `after(ms)` what it reports while its clock moves on. expectMirrors(): checks
+// that a driver's copy of every register equals what the simulated device holds.
 
 #include "device_model.h"
 
@@ -23,6 +23,13 @@ struct SimPeer {
         : device(*findModel(model)),
           session(device, [this](std::string_view t, bool) { out += t; }, nakShare, seed)
     {
+    }
+    /// A device and session with the given faults (the targeted ones included).
+    SimPeer(std::string_view model, const FaultConfig &faults)
+        : device(*findModel(model)),
+          session(device, [this](std::string_view t, bool) { out += t; }, faults, faults.seed)
+    {
+        device.setStoreNeverEnds(faults.storeNeverEnds);
     }
     std::string send(std::string_view text)
     {

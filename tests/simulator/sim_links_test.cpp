@@ -262,13 +262,19 @@ private slots:
         const QByteArray usage = help.readAllStandardOutput();
         for (const char *flag : {"--tcp", "--udp", "--serial", "--link", "--model", "--picture-dir", "--latency",
                                  "--split", "--drop", "--garbage", "--nak", "--silent-after", "--close-after", "--seed",
+                                 "--unanswered-first", "--store-never-ends", "--refuse-record", "--stop-dump-after",
                                  "--verbose"})
             QVERIFY2(usage.contains(flag), flag);
 
-        QProcess bad;
-        bad.start(QStringLiteral(VARNEL_SIM_PATH), {QStringLiteral("--model"), QStringLiteral("XYZ")});
-        QVERIFY(bad.waitForFinished(10000));
-        QVERIFY(bad.exitCode() != 0);
+        for (const QStringList &args : {QStringList{QStringLiteral("--model"), QStringLiteral("XYZ")},
+                                        QStringList{QStringLiteral("--unanswered-first"), QStringLiteral("ichnm")},
+                                        QStringList{QStringLiteral("--refuse-record"), QStringLiteral("0")},
+                                        QStringList{QStringLiteral("--stop-dump-after=-1")}}) {
+            QProcess bad;
+            bad.start(QStringLiteral(VARNEL_SIM_PATH), args);
+            QVERIFY(bad.waitForFinished(10000));
+            QVERIFY2(bad.exitCode() != 0, qPrintable(args.join(QLatin1Char(' '))));
+        }
 
         QProcess sim;
         sim.start(QStringLiteral(VARNEL_SIM_PATH), {QStringLiteral("--model"), QStringLiteral("TBE310"),
@@ -299,6 +305,68 @@ private slots:
         sim.terminate();
         QVERIFY(sim.waitForFinished(10000));
         QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+    }
+
+    void programTakesTheTargetedFaults()
+    {
+        QProcess sim;
+        sim.start(QStringLiteral(VARNEL_SIM_PATH),
+                  {QStringLiteral("--tcp-port"), QStringLiteral("0"), QStringLiteral("--stop-dump-after"),
+                   QStringLiteral("3"), QStringLiteral("--unanswered-first"), QStringLiteral("HPOSM"),
+                   QStringLiteral("--store-never-ends"), QStringLiteral("--refuse-record"), QStringLiteral("2")});
+        QVERIFY(sim.waitForStarted(10000));
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAllStandardOutput()).contains("\ntcp "), 10000);
+        const auto m = QRegularExpression(QStringLiteral("tcp 127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(out));
+        QVERIFY2(m.hasMatch(), out.constData());
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, quint16(m.captured(1).toUInt()));
+        QVERIFY(client.waitForConnected(3000));
+        QByteArray got;
+
+        // the dump: "#1" and three lines, then nothing; the device still answers
+        client.write("1#\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).count("\r\n") >= 4, 5000);
+        QTest::qWait(300);
+        got += client.readAll();
+        QVERIFY2(got.startsWith("#1\r\n") && got.count("\r\n") == 4, got.constData());
+        got.clear();
+        client.write("?");
+        QTRY_COMPARE_WITH_TIMEOUT(got += client.readAll(), QByteArray("DEV41\r\n"), 5000);
+
+        // the first HP write goes unanswered, the second is answered
+        got.clear();
+        client.write("5HP?");
+        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("DEV41\r\n"), 5000);
+        QVERIFY2(got.startsWith("DEV41\r\n"), got.constData());
+        client.write("6HP");
+        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("HP6\r\n"), 5000);
+
+        // a store never ends, not even on an abort
+        got.clear();
+        client.write("1LM1LC1LR1Lr");
+        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("Lr0\r\n"), 5000);
+        QVERIFY2(got.contains("LR1\r\n") && !got.contains("LR0\r\n"), got.constData());
+
+        // transfer record 2 is refused, its retry too; the abort record is taken
+        got.clear();
+        client.write("6LM");
+        QTRY_COMPARE_WITH_TIMEOUT(got += client.readAll(), QByteArray(".1\r"), 5000);
+        const QByteArray header = rec(0x02, 1, {0x02, 1});
+        const QByteArray size = rec(0x02, 2, {0, 1, 0, 1});
+        const std::pair<QByteArray, QByteArray> exchanges[] = {{header, ".1\r"}, {size, ".0\r"}, {size, ".0\r"}};
+        for (const auto &[record, reply] : exchanges) {
+            got.clear();
+            client.write(record);
+            QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).size() >= 3, 5000);
+            QCOMPARE(got, reply);
+        }
+        got.clear();
+        client.write(rec(0x04, 0) + "?");
+        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("DEV41\r\n"), 5000);
+
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(10000));
     }
 };
 
