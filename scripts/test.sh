@@ -10,8 +10,8 @@ bash scripts/setup.sh
 jobs=$(nproc)
 
 cmake -S . -B build-tsan -G Ninja -DVARNEL_TSAN=ON -DCMAKE_CXX_COMPILER=clang++
-cmake --build build-tsan -j "$jobs" --target driver_thread_stress_test
-(cd build-tsan && ctest --output-on-failure -R '^driver_thread_stress_test$')
+cmake --build build-tsan -j "$jobs" --target driver_thread_stress_test logos_worker_thread_test
+(cd build-tsan && ctest --output-on-failure -R '^(driver_thread_stress_test|logos_worker_thread_test)$')
 
 cmake -S . -B build-fuzz -G Ninja -DVARNEL_FUZZ=ON -DVARNEL_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j "$jobs" --target receive_path_fuzz

@@ -174,7 +174,8 @@ void TThreadFrame::CleanUp()
     m_driver->setBaudRate(kRegisterBaud);
     m_driver->setConMode(tConnectionMode::MODE_VAR);
     // Busy and done change once the driver is really back, so a window that sees
-    // "done" may start the next transfer at once.
+    // "done" may start the next transfer at once. The step is Idle before this is
+    // called, so a window that sees "done" sees Idle too.
     m_driver->then([this] {
         m_busy = false;
         m_done = true;
@@ -326,8 +327,8 @@ void TThreadFrameRaw::StopMidTransfer()
     if (m_step != Step::CleanUp && m_step != Step::EnterRaw)
         SendRecord(kTypeAbort, 0);
     SetResultIfEmpty(kTextAborted);
-    CleanUp();
     m_step = Step::Idle;
+    CleanUp();
 }
 
 std::int64_t TThreadFrameRaw::TimeoutCheck(std::int64_t now)
@@ -538,8 +539,8 @@ std::int64_t TThreadFrameRaw::DoStep(std::int64_t now)
         m_step = Step::CleanUp;
         return now;
     case Step::CleanUp:
+        m_step = Step::Idle;  // before CleanUp hands over "done": see CleanUp
         CleanUp();
-        m_step = Step::Idle;
         return kNever;
     }
     return kNever;
@@ -568,8 +569,8 @@ void TThreadFrameReceive::StopMidTransfer()
     if (m_step != Step::CleanUp && m_step != Step::EnterRaw)
         SendReply(false);
     SetResultIfEmpty(kTextAborted);
-    CleanUp();
     m_step = Step::Idle;
+    CleanUp();
 }
 
 void TThreadFrameReceive::Refuse(const char *result)
@@ -718,8 +719,8 @@ std::int64_t TThreadFrameReceive::DoStep(std::int64_t now)
         m_step = Step::CleanUp;
         return now;
     case Step::CleanUp:
+        m_step = Step::Idle;  // before CleanUp hands over "done": see CleanUp
         CleanUp();
-        m_step = Step::Idle;
         return kNever;
     }
     return kNever;

@@ -53,6 +53,31 @@ inline constexpr const char *kTextTooLarge = "Picture too large for the device."
 inline constexpr const char *kTextBadSize = "The device reported an invalid picture size.";
 inline constexpr const char *kTextUnexpected = "Unexpected answer from the device.";
 
+/// A member the cycles read and write like a plain one, and that a window's
+/// timer reads while they run. It is only written by the thread in a cycle
+/// (under the cycle lock), so the cycles' own reads can be relaxed; writes are
+/// release stores and Polled() an acquire load, so a reader that sees a value
+/// also sees what the cycle did before writing it. On common hardware both are
+/// plain loads and stores: the step logic pays nothing for it.
+template <class T>
+class CycleValue {
+public:
+    constexpr CycleValue(T value) noexcept : m_value(value) {}
+    CycleValue(const CycleValue &) = delete;
+    CycleValue &operator=(const CycleValue &) = delete;
+    CycleValue &operator=(T value) noexcept
+    {
+        m_value.store(value, std::memory_order_release);
+        return *this;
+    }
+    operator T() const noexcept { return m_value.load(std::memory_order_relaxed); }
+    /// Any thread, at any time.
+    T Polled() const noexcept { return m_value.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<T> m_value;
+};
+
 class TThreadFrame {
 public:
     using Clock = std::function<std::int64_t()>;
@@ -78,7 +103,9 @@ public:
     std::uint16_t FrameDelay() const { return m_frameDelay; }
     void setFrameDelay(std::uint16_t v) { m_frameDelay = v; }
 
-    // Window operations (user-interface thread).
+    // Window operations (user-interface thread). IsBusy, IsDone, ResultText,
+    // ProgressPercent and the workers' CurrentStep may be polled from any thread
+    // while the worker runs; once IsDone is seen true, CurrentStep is Idle.
     void PrepareTransfer();
     void StartTransfer();
     void AbortTransfer();
@@ -177,7 +204,8 @@ public:
     };
     using TThreadFrame::TThreadFrame;
     ~TThreadFrameRaw() override;
-    Step CurrentStep() const { return m_step; }
+    /// Safe to poll from any thread (see CycleValue).
+    Step CurrentStep() const { return m_step.Polled(); }
 
 protected:
     std::int64_t DoStep(std::int64_t now) override;
@@ -200,7 +228,7 @@ private:
     void SendComponent(int component);
     void NextGroupOnAck();
 
-    Step m_step = Step::Idle;
+    CycleValue<Step> m_step{Step::Idle};
     Step m_resume = Step::Idle;
     Step m_refused = Step::Idle;
     std::int64_t m_lastSend = 0;
@@ -217,7 +245,8 @@ public:
     enum class Step { Idle, EnterRaw, AwaitRawAck, SendHeader, AwaitHeaderAck, AwaitSize, AwaitFrames, AwaitData, Abort, AbortEnd, CleanUp };
     using TThreadFrame::TThreadFrame;
     ~TThreadFrameReceive() override;
-    Step CurrentStep() const { return m_step; }
+    /// Safe to poll from any thread (see CycleValue).
+    Step CurrentStep() const { return m_step.Polled(); }
 
 protected:
     std::int64_t DoStep(std::int64_t now) override;
@@ -237,7 +266,7 @@ private:
         return nullptr;
     }
 
-    Step m_step = Step::Idle;
+    CycleValue<Step> m_step{Step::Idle};
     int m_width = 0;
     int m_frameHeight = 0;
     std::array<std::vector<std::uint8_t>, 3> m_buffers;  // red, green, blue

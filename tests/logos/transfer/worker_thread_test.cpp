@@ -5,7 +5,9 @@
 // their own result texts, and however a transfer ends (finish, abort, the
 // worker destroyed mid-way) the driver is left in MODE_VAR at 9600 baud with
 // its previous receive handler. All of it holds whether replies are acted on by
-// the worker or by the receive handler itself (SetStepOnArrival).
+// the worker or by the receive handler itself (SetStepOnArrival). A window may
+// poll a worker's step, progress and busy/done flags from its own thread while
+// the transfer runs (checked for races under ThreadSanitizer).
 #include "logos/transfer/fake_picture_device.h"
 #include "logos/transfer/script_driver.h"
 #include "logos/transfer/queued_transfer_driver.h"
@@ -17,12 +19,36 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace varnel;
 using namespace varnel::logos;
 using namespace varnel::logos::test;
+
+#if defined(__SANITIZE_THREAD__)
+#define VARNEL_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VARNEL_UNDER_TSAN 1
+#endif
+#endif
+
+#ifdef VARNEL_UNDER_TSAN
+// Qt is not built with ThreadSanitizer: it hands a queued call (the drain the
+// QueuedTransferDriver posts from the worker) to the user-interface thread under
+// its own lock and reference count, which the sanitizer cannot see, so the
+// call's slot object looks shared without synchronisation. Only races with an
+// access inside QMetaObject::invokeMethod are excused, i.e. the worker posting a
+// queued call; what the queued calls then do runs from the event loop, outside
+// it, and stays checked, as does everything the workers and the pollers touch.
+extern "C" const char *__tsan_default_suppressions()
+{
+    return "race:QMetaObject::invokeMethod\n";
+}
+#endif
 
 namespace {
 
@@ -33,6 +59,131 @@ QImage testPicture(int w, int h)
         for (int x = 0; x < w; ++x)
             img.setPixel(x, y, y < h / 2 ? qRgb(200, 30, 40) : qRgb(x * 5 % 256, y * 11 % 256, (x + y) % 256));
     return img;
+}
+
+// Where a step lies in a clean sending transfer: the steps of one group share a
+// place; the steps of an abort have none (-1).
+int place(TThreadFrameRaw::Step s)
+{
+    using S = TThreadFrameRaw::Step;
+    switch (s) {
+    case S::NextGroup:
+    case S::AfterRepeat:
+    case S::SendRed:
+    case S::SendGreen:
+    case S::SendBlue:
+        return int(S::NextGroup);
+    case S::Abort:
+    case S::AbortSend:
+        return -1;
+    default:
+        return int(s);
+    }
+}
+
+// A clean retrieval goes through its steps in the order they are declared.
+int place(TThreadFrameReceive::Step s)
+{
+    using S = TThreadFrameReceive::Step;
+    return s == S::Abort || s == S::AbortEnd ? -1 : int(s);
+}
+
+// Polls a worker from a thread of its own as fast as it can, the way a window's
+// timer would (only much more often), and keeps every change it sees.
+template <class Worker>
+class Poller {
+public:
+    struct Seen {
+        typename Worker::Step step;
+        double percent;
+        bool busy;
+        bool done;
+        bool operator==(const Seen &) const = default;
+    };
+
+    /// Returns once the first poll is made.
+    explicit Poller(const Worker &worker) : m_worker(worker), m_thread([this] { loop(); })
+    {
+        while (!m_started)
+            std::this_thread::yield();
+    }
+    ~Poller() { stop(); }
+    /// Stops polling; the last change kept is what a poll after this call saw.
+    const std::vector<Seen> &stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_seen;
+    }
+
+private:
+    void loop()
+    {
+        for (bool last = false; !last;) {
+            last = m_stop;  // one more poll after the stop: it sees how things ended
+            Seen s{};
+            // The flags first: the step and progress read after them are at least
+            // as recent, so "done" or "no longer busy" come with the step Idle.
+            s.done = m_worker.IsDone();
+            s.busy = m_worker.IsBusy();
+            s.step = m_worker.CurrentStep();
+            s.percent = m_worker.ProgressPercent();
+            if (m_seen.empty() || !(s == m_seen.back()))
+                m_seen.push_back(s);
+            m_started = true;
+            std::this_thread::yield();
+        }
+    }
+
+    const Worker &m_worker;
+    std::vector<Seen> m_seen;
+    std::atomic<bool> m_started{false};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// What a poller of a clean transfer may see: Idle, then the steps in their order
+// (never an abort's), then Idle again; progress that only grows, up to 100 %;
+// busy once, then never again; and once done, done for good with the step Idle.
+// `middle` is a step the transfer spends most of its time in.
+template <class Seen, class Step>
+void expectOrderlyPolls(const std::vector<Seen> &seen, Step middle)
+{
+    constexpr int kEnd = 1000;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().step, Step::Idle) << "polling began before the start";
+    int last = 0;
+    double lastPercent = 0.0;
+    bool started = false, sawMiddle = false, wasBusy = false, wasDone = false;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const auto &s = seen[i];
+        SCOPED_TRACE(::testing::Message() << "poll change " << i << ": step " << int(s.step) << ", " << s.percent
+                                          << " %, busy " << s.busy << ", done " << s.done);
+        int p = place(s.step);
+        ASSERT_GE(p, 0) << "a step of an abort";
+        if (p > 0)
+            started = true;
+        else if (started)
+            p = kEnd;  // Idle after the transfer
+        ASSERT_GE(p, last) << "the step went back";
+        last = p;
+        sawMiddle = sawMiddle || p == place(middle);
+        ASSERT_GE(s.percent, lastPercent);
+        ASSERT_LE(s.percent, 100.0);
+        lastPercent = s.percent;
+        ASSERT_FALSE(wasBusy && !s.busy && s.step != Step::Idle) << "not busy in the middle of the transfer";
+        ASSERT_FALSE(wasDone && !s.done);
+        ASSERT_FALSE(s.busy && wasBusy && !seen[i - 1].busy) << "busy a second time";
+        wasBusy = wasBusy || s.busy;
+        wasDone = s.done;
+        if (s.done) {
+            ASSERT_EQ(s.step, Step::Idle);
+            ASSERT_FALSE(s.busy);
+            ASSERT_DOUBLE_EQ(s.percent, 100.0);
+        }
+    }
+    EXPECT_TRUE(sawMiddle) << "the poller never saw the transfer under way";
 }
 
 struct WorkerThreadTest : ::testing::TestWithParam<bool> {  // replies acted on by the handler?
@@ -260,6 +411,36 @@ TEST_P(WorkerThreadTest, WorkerDestroyedMidTransferLeavesTheDriverRestored)
     sender.reset();  // no event processing between this and the checks
     expectDriverRestored();
     EXPECT_TRUE(device->aborted);
+}
+
+TEST_P(WorkerThreadTest, StateCanBePolledFromAnotherThreadDuringATransfer)
+{
+    picture.image = testPicture(96, 60);
+    {
+        TThreadFrameRaw sender;
+        Poller poller(sender);
+        begin(sender, kKindStillLogo, 5, picture);
+        ASSERT_TRUE(runUntil([&] { return sender.IsDone(); }));
+        const auto &seen = poller.stop();
+        EXPECT_EQ(sender.ResultText(), "");
+        EXPECT_EQ(storedImage(), picture.image);
+        ASSERT_NO_FATAL_FAILURE(expectOrderlyPolls(seen, TThreadFrameRaw::Step::SendGreen));
+        EXPECT_EQ(seen.back().step, TThreadFrameRaw::Step::Idle);
+        EXPECT_TRUE(seen.back().done);
+    }
+
+    WorkPicture back;
+    TThreadFrameReceive receiver;
+    Poller poller(receiver);
+    begin(receiver, kKindStillLogo, 5, back);
+    ASSERT_TRUE(runUntil([&] { return receiver.IsDone(); }));
+    const auto &seen = poller.stop();
+    EXPECT_EQ(receiver.ResultText(), "");
+    EXPECT_EQ(back.image, picture.image);
+    ASSERT_NO_FATAL_FAILURE(expectOrderlyPolls(seen, TThreadFrameReceive::Step::AwaitData));
+    EXPECT_EQ(seen.back().step, TThreadFrameReceive::Step::Idle);
+    EXPECT_TRUE(seen.back().done);
+    expectDriverRestored();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, WorkerThreadTest, ::testing::Bool(),
