@@ -5,7 +5,7 @@
 // Qt driver the application uses. The command-line tool is run once each way.
 #include "logos/preparation/picture_fixtures.h"
 #include "logos/preparation/picture_preparation.h"
-#include "logos/transfer/picture_session.h"
+#include "logos/cli/picture_session.h"
 #include "device/link/qt_link.h"
 #include "logos/test_app.h"
 

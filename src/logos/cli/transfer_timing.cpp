@@ -9,7 +9,7 @@
 //
 // ROWS sends only the first ROWS rows (same width), for runs that would be too long.
 #include "logos/preparation/picture_preparation.h"
-#include "logos/transfer/picture_session.h"
+#include "logos/cli/picture_session.h"
 #include "device/link/qt_link.h"
 
 #include <QCoreApplication>

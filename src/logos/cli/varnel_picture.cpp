@@ -6,7 +6,7 @@
 // 3 device not found.
 #include "logos/preparation/picture_loader.h"
 #include "logos/preparation/picture_preparation.h"
-#include "logos/transfer/picture_session.h"
+#include "logos/cli/picture_session.h"
 #include "device/link/qt_link.h"
 
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "logos/transfer/picture_session.h"
+#include "logos/cli/picture_session.h"
 
 #include "logos/transfer/queued_transfer_driver.h"
 
@@ -69,8 +69,17 @@ private:
 
 }  // namespace
 
+bool InWindowProgram()
+{
+    // By class name: this library needs nothing else from the GUI module.
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && app->inherits("QGuiApplication");
+}
+
 bool WaitForDevice(TVRK_610_d &driver, int timeoutMs, const std::function<bool()> &stop)
 {
+    if (InWindowProgram())
+        return false;
     driver.RestartTimer(1);  // probe at once rather than after the first period
     bool stopped = false;
     const bool found = spin(
@@ -88,6 +97,8 @@ bool WaitForDevice(TVRK_610_d &driver, int timeoutMs, const std::function<bool()
 
 std::string RunTransfer(TVRK_610_d &driver, WorkPicture &picture, TransferJob &job, const TransferWatch &watch)
 {
+    if (InWindowProgram())
+        return kTextNestedLoopRefused;
     DirectTransferDriver direct(driver);
     CountingTransferDriver counting(direct, watch.stats);
     QueuedTransferDriver queued(counting);

@@ -1,8 +1,17 @@
 #pragma once
 // One picture transfer run from start to end on the user-interface thread, for
-// programs without a window (the command-line tool, end-to-end tests): wait
-// until the driver has found the device and read its registers, then run a
+// programs without a window (the command-line tool, the timing program, tests):
+// wait until the driver has found the device and read its registers, then run a
 // sending or retrieving worker through the driver with the event loop turning.
+//
+// Both calls turn a nested event loop until they are done. Inside a window
+// program that loop would deliver the window's own events (clicks, a close, its
+// timers, a second transfer request) from within the call, re-entering code that
+// is in the middle of something. A window runs the workers itself and polls them
+// from a timer. So this lives in its own library (varnel_logos_session), which
+// only the command-line programs and tests link, and both calls refuse to run in
+// a QGuiApplication at all: not only while a window is visible, since a window
+// may open while the loop turns.
 
 #include "logos/transfer/thread_frame.h"
 
@@ -11,8 +20,16 @@
 
 namespace varnel::logos {
 
+/// The result of RunTransfer in a window program (nothing is sent).
+inline constexpr const char *kTextNestedLoopRefused = "A window program cannot run a transfer with its own event loop.";
+
+/// True in a program whose application object is a QGuiApplication (or a
+/// QApplication): RunTransfer and WaitForDevice refuse to run there.
+bool InWindowProgram();
+
 /// Runs the event loop until the device is connected and its register dump has
-/// gone quiet, or `timeoutMs` passes, or `stop` says so. True when found.
+/// gone quiet, or `timeoutMs` passes, or `stop` says so. True when found; false
+/// at once, without turning the event loop, in a window program.
 bool WaitForDevice(TVRK_610_d &driver, int timeoutMs, const std::function<bool()> &stop = {});
 
 struct TransferJob {
@@ -43,7 +60,8 @@ struct TransferWatch {
 
 /// Runs one transfer of `picture` with a worker thread, the driver's calls
 /// carried out on this (the user-interface) thread. Returns the result text
-/// (empty on success); the driver is restored whatever happens.
+/// (empty on success); the driver is restored whatever happens. In a window
+/// program nothing is done and the result is kTextNestedLoopRefused.
 std::string RunTransfer(TVRK_610_d &driver, WorkPicture &picture, TransferJob &job, const TransferWatch &watch = {});
 
 }  // namespace varnel::logos
