@@ -4,6 +4,7 @@
 // refused). The device runs in a child process, so its own time is not counted.
 //
 //   link_idle_cpu [seconds per stretch, default 60]
+#include "device/hub/notification_hub.h"
 #include "device/link/qt_link.h"
 
 #include <QCoreApplication>
@@ -87,7 +88,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     auto driver = makeQtDriver();
     int sent = 0;
-    driver->setHandler(Event::OnSentString, [&](TVRK_610_d &, int) { ++sent; });
+    NotificationHub hub(*driver);
+    auto counting = hub.subscribe(Event::OnSentString, [&](TVRK_610_d &, int) { ++sent; });
     driver->setIpRemoteAddress("127.0.0.1");
     driver->setIpRemotePort(ntohs(address.sin_port));
     driver->setConType(tConnectionType::CON_TCP);

@@ -79,7 +79,9 @@ Result run(bool paced, int positions, double dragMs)
 
     double nowUs = 0;
     const TConversion conversion = TConversion::Conversion1();
-    TRegisterSlider slider(driver, {"CONTRM", Reg::CONTRM, QStringLiteral("Contrast"), &conversion, 0, 0, paced});
+    NotificationHub hub(driver);
+    app::StderrPrompter prompter;
+    TRegisterSlider slider(hub, prompter, {"CONTRM", Reg::CONTRM, QStringLiteral("Contrast"), &conversion, 0, 0, paced});
     slider.setBufferClock([&nowUs] {
         return std::chrono::steady_clock::time_point(std::chrono::microseconds(std::int64_t(nowUs)));
     });

@@ -45,7 +45,8 @@ struct Result {
 Result drag(TVRK_610_d &driver, bool paced, double dragMs, std::uint32_t start, std::uint32_t final)
 {
     Result r;
-    driver.setHandler(Event::OnSentString, [&r](TVRK_610_d &d, int) {
+    NotificationHub hub(driver);
+    auto sent = hub.subscribe(Event::OnSentString, [&r](TVRK_610_d &d, int) {
         const std::string &s = d.sentString();
         r.chars += s.size();
         if (s.size() > 2 && s.ends_with("BR"))
@@ -53,7 +54,8 @@ Result drag(TVRK_610_d &driver, bool paced, double dragMs, std::uint32_t start, 
     });
     QScrollBar bar(Qt::Horizontal);
     QLineEdit edit;
-    TRegisterSlider slider(driver, {"BRGTM", Reg::BRGTM, QStringLiteral("Brightness"), nullptr, 0, 255, paced});
+    app::StderrPrompter prompter;
+    TRegisterSlider slider(hub, prompter, {"BRGTM", Reg::BRGTM, QStringLiteral("Brightness"), nullptr, 0, 255, paced});
     slider.addView(&bar, &edit);
     slider.attach();
     {
@@ -79,7 +81,6 @@ Result drag(TVRK_610_d &driver, bool paced, double dragMs, std::uint32_t start, 
         r.finalMs = (clock.nsecsElapsed() - releasedNs) / 1e6;
     // Let the answers still on the line come in before the next run.
     waitFor([] { return false; }, 1500);
-    driver.setHandler(Event::OnSentString, {});
     return r;
 }
 

@@ -15,16 +15,15 @@ int main(int argc, char *argv[])
 
     varnel::app::StartupOptions options;
     options.makeDriver = [&errorParent] {
-        varnel::app::DriverBundle bundle;
-        bundle.driver = varnel::makeQtDriver();
-        bundle.driver->setLinkErrorHandler([&errorParent](varnel::TVRK_610_d &, const std::string &text) {
+        auto driver = varnel::makeQtDriver();
+        driver->setLinkErrorHandler([&errorParent](varnel::TVRK_610_d &, const std::string &text) {
             // Non-modal, so the event loop (and the link) keeps running.
             auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("VarnelSerie"),
                                         QString::fromStdString(text), QMessageBox::Ok, errorParent);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->open();
         });
-        return bundle;
+        return driver;
     };
     options.discoverSerialPorts = [] { return varnel::availableSerialPorts(); };
 

@@ -132,10 +132,11 @@ struct RoundTripTest : ::testing::TestWithParam<tConnectionType> {
     /// Sends the prepared picture, retrieves the memory again and compares.
     void roundTrip(TVRK_610_d &driver, WorkPicture &sent, TransferJob job, std::uint8_t retrieveSlot)
     {
-        ASSERT_EQ(RunTransfer(driver, sent, job), "");
+        NotificationHub hub(driver);
+        ASSERT_EQ(RunTransfer(hub, sent, job), "");
         TransferJob back{false, std::uint8_t(job.kindCode & 0x0F), retrieveSlot};
         WorkPicture got;
-        ASSERT_EQ(RunTransfer(driver, got, back), "");
+        ASSERT_EQ(RunTransfer(hub, got, back), "");
         EXPECT_EQ(back.frameCount, job.frameCount);
         EXPECT_EQ(back.frameDelay, job.frameDelay);
         std::lock_guard a(sent.mutex), b(got.mutex);

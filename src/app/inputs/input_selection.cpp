@@ -1,15 +1,19 @@
 #include "app/inputs/input_selection.h"
 
-#include "app/inputs/inputs_settings_page.h"
+#include "app/room/button_look.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace varnel::app {
 
@@ -108,39 +112,154 @@ SourceLook sourceLook(int k, const HighlightState &s)
     return look;
 }
 
-TInputSelection::TInputSelection(TVRK_610_d &driver, const Widgets &widgets, QObject *parent)
-    : QObject(parent), m_driver(driver), m_w(widgets), m_features(modelFeatures(0))
+namespace {
+
+constexpr std::array kBindings{
+    bindingOf(Reg::ICHM, "VRK_610_d1ICHMchange", &TInputSelection::VRK_610_d1ICHMchange),
+    bindingOf(Reg::ICHNM, "VRK_610_d1ICHNMchange", &TInputSelection::VRK_610_d1ICHNMchange),
+    bindingOf(Reg::ICHP, "VRK_610_d1ICHPchange", &TInputSelection::VRK_610_d1ICHPchange),
+    bindingOf(Reg::ICHNP, "VRK_610_d1ICHNPchange", &TInputSelection::VRK_610_d1ICHNPchange),
+    bindingOf(Reg::IFRZM, "VRK_610_d1IFRZMchange", &TInputSelection::VRK_610_d1IFRZMchange),
+    bindingOf(Reg::IFRZP, "VRK_610_d1IFRZPchange", &TInputSelection::VRK_610_d1IFRZPchange),
+    bindingOf(Reg::OBLACKM, "VRK_610_d1OBLACKMchange", &TInputSelection::VRK_610_d1OBLACKMchange),
+    bindingOf(Reg::TAKE, "VRK_610_d1TAKEchange", &TInputSelection::VRK_610_d1TAKEchange),
+    bindingOf(Reg::EFFON, "VRK_610_d1EFFONchange", &TInputSelection::VRK_610_d1EFFONchange),
+    bindingOf(Reg::PCHAN, "VRK_610_d1PCHANchange", &TInputSelection::VRK_610_d1PCHANchange),
+    bindingOf(Reg::PENA, "VRK_610_d1PENAchange", &TInputSelection::VRK_610_d1PENAchange),
+    bindingOf(Reg::LDISPLAY, "VRK_610_d1LDISPLAYchange", &TInputSelection::VRK_610_d1LDISPLAYchange),
+    bindingOf(Reg::SYNCLOSS, "VRK_610_d1SYNCLOSSchange", &TInputSelection::VRK_610_d1SYNCLOSSchange),
+    bindingOf(Reg::EIPSIGP, "VRK_610_d1EIPSIGPchange", &TInputSelection::VRK_610_d1EIPSIGPchange),
+};
+
+QPushButton *makeButton(const QString &text, const QString &name, QWidget *parent)
 {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+const QString kFreezeMain = QStringLiteral("FREEZE\nMain");
+const QString kFreezeAlone = QStringLiteral("FREEZE");
+const QString kSwitchMain = QStringLiteral("Switch\nMain");
+const QString kSwitchBackground = QStringLiteral("Switch\nbackground");
+
+}  // namespace
+
+TInputSelection::TInputSelection(RoomContext &context)
+    : QObject(context.host.ownerWindow()), Room(context), m_features(modelFeatures(0))
+{
+    setObjectName(QStringLiteral("TInputSelection"));
     m_used.fill(true);
+    buildSourcePanel(context.host.region(Region::InputPanel));
+    buildSwitchButtons(context.host.region(Region::SwitchButtons));
+
     m_switchTimer = new QTimer(this);
     m_switchTimer->setObjectName(QStringLiteral("timerSwitchRelease"));
     m_switchTimer->setSingleShot(true);
     m_switchTimer->setInterval(kSwitchReleaseMs);
     connect(m_switchTimer, &QTimer::timeout, this, &TInputSelection::releaseSwitches);
 
-    for (int k = 1; k <= kSources; ++k) {
-        QPushButton *b = m_w.sources[std::size_t(k)];
+    bind(this, kBindings, NotifyRank::InputSelection);
+    onTimer(TimerStep::InputHighlight, [this](const TickPhase &) { highlightTick(); });
+    onTimer(TimerStep::BlackBlink, [this](const TickPhase &) {
+        if (driver().OBLACKM() == 1)
+            m_blackPhase = !m_blackPhase;
+        render();
+    });
+    // A pressed switch button blinks while a window effect is on air.
+    onTimer(TimerStep::SwitchBlink, [this](const TickPhase &p) {
+        const bool keyedTake = windowEffectOnAir();
+        for (QPushButton *b : {m_switchMain, m_switchPreview})
+            blinkButton(b, keyedTake && b->isChecked(), p.blink, {false, false, QColor(Qt::darkGreen)},
+                        {true, false, {}});
+    });
+    onTimer(TimerStep::FreezeBlink, [this](const TickPhase &p) {
+        const std::pair<QPushButton *, bool> freezes[] = {{m_freezeMain, driver().IFRZM() == 1},
+                                                          {m_freezePreview, driver().IFRZP() == 1}};
+        for (const auto &[button, frozen] : freezes)
+            blinkButton(button, frozen, p.blink, {true, false, {}}, {false, true, QColor(Qt::blue)});
+    });
+    render();
+}
+
+void TInputSelection::buildSourcePanel(QWidget *region)
+{
+    m_panel = new QGroupBox(QStringLiteral("Input selection"), region);
+    m_panel->setObjectName(QStringLiteral("groupInputSelection"));
+    m_panel->setFixedWidth(490);
+    region->layout()->addWidget(m_panel);
+    auto *inputLayout = new QVBoxLayout(m_panel);
+    auto *inputRow = new QHBoxLayout;
+    inputRow->setSpacing(4);
+    m_frameRow = new QHBoxLayout;
+    for (int s = 1; s <= 8; ++s) {
+        // Each input: its selection button with the input's logo button below.
+        auto *b = new TSourceButton(QStringLiteral("Input %1").arg(s), m_panel);
+        b->setObjectName(QStringLiteral("buttonInput%1").arg(s));
+        b->setIconSize(QSize(28, 22));
+        b->setIcon(idleGlyph());
+        m_sources[std::size_t(s)] = b;
+        auto *logo = makeButton(QStringLiteral("OFF"), QStringLiteral("buttonLogo%1").arg(s), m_panel);
+        logo->setAccessibleDescription(QStringLiteral("Logo display of input %1").arg(s));
+        logo->setToolTip(QStringLiteral("Logo display of input %1").arg(s));
+        m_logos[std::size_t(s)] = logo;
+        connect(logo, &QPushButton::clicked, this, [this, s] { logoPressed(s); });
+        auto *column = new QVBoxLayout;
+        column->setSpacing(2);
+        column->addWidget(b);
+        column->addWidget(logo);
+        inputRow->addLayout(column);
+    }
+    for (int f = 1; f <= 4; ++f) {
+        auto *b = makeButton(QStringLiteral("Frame %1").arg(f), QStringLiteral("buttonFrame%1").arg(f), m_panel);
+        m_sources[std::size_t(8 + f)] = b;
+        m_frameRow->addWidget(b);
+    }
+    m_sources[0] = makeButton(QStringLiteral("Black"), QStringLiteral("buttonBlack"), m_panel);
+    m_frameRow->addWidget(m_sources[0]);
+    for (int k = 0; k <= kSources; ++k) {
+        QPushButton *b = m_sources[std::size_t(k)];
         // Pressed shows the device's state; a click does not keep its own toggle.
         b->setCheckable(true);
-        if (k <= 8)
-            b->setIcon(idleGlyph());
-        connect(b, &QPushButton::clicked, this, [this, k] { sourcePressed(k); });
+        if (k == 0)
+            connect(b, &QPushButton::clicked, this, &TInputSelection::blackPressed);
+        else
+            connect(b, &QPushButton::clicked, this, [this, k] { sourcePressed(k); });
     }
-    connect(m_w.sources[0], &QPushButton::clicked, this, &TInputSelection::blackPressed);
-    m_w.sources[0]->setCheckable(true);
-    for (int k = 1; k <= 8; ++k)
-        if (QPushButton *l = m_w.logos[std::size_t(k)])
-            connect(l, &QPushButton::clicked, this, [this, k] { logoPressed(k); });
-    connect(m_w.freezeMain, &QPushButton::clicked, this, &TInputSelection::freezeMainPressed);
-    connect(m_w.freezePreview, &QPushButton::clicked, this, &TInputSelection::freezePreviewPressed);
-    for (QPushButton *s : {m_w.switchMain, m_w.switchPreview}) {
+    auto *logoArea = new QFrame(m_panel);
+    logoArea->setObjectName(QStringLiteral("areaInputLogos"));
+    inputLayout->addLayout(inputRow);
+    inputLayout->addLayout(m_frameRow);
+    inputLayout->addWidget(logoArea, 1);
+}
+
+void TInputSelection::buildSwitchButtons(QWidget *region)
+{
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    qobject_cast<QBoxLayout *>(region->layout())->addLayout(grid);
+    m_freezeMain = makeButton(kFreezeMain, QStringLiteral("buttonFreezeMain"), region);
+    m_freezePreview = makeButton(QStringLiteral("FREEZE\nPreview"), QStringLiteral("buttonFreezePreview"), region);
+    m_switchMain = makeButton(kSwitchMain, QStringLiteral("buttonSwitchMain"), region);
+    m_switchPreview = makeButton(QStringLiteral("Switch\nPreview"), QStringLiteral("buttonSwitchPreview"), region);
+    grid->addWidget(m_freezeMain, 0, 0);
+    grid->addWidget(m_freezePreview, 0, 1);
+    grid->addWidget(m_switchMain, 1, 0);
+    grid->addWidget(m_switchPreview, 1, 1);
+    connect(m_freezeMain, &QPushButton::clicked, this, &TInputSelection::freezeMainPressed);
+    connect(m_freezePreview, &QPushButton::clicked, this, &TInputSelection::freezePreviewPressed);
+    for (QPushButton *f : {m_freezeMain, m_freezePreview})
+        f->setCheckable(true);
+    for (QPushButton *s : {m_switchMain, m_switchPreview}) {
         s->setCheckable(true);
         s->setEnabled(false);  // until a window effect is on air
         connect(s, &QPushButton::clicked, this, &TInputSelection::switchPressed);
     }
-    for (QPushButton *f : {m_w.freezeMain, m_w.freezePreview})
-        f->setCheckable(true);
-    render();
+}
+
+void TInputSelection::initialise()
+{
+    buildMenus();
 }
 
 QColor TInputSelection::colour(SourceLook::Colour c, const QColor &windowText)
@@ -170,26 +289,41 @@ QIcon TInputSelection::selectedGlyph()
     return icon;
 }
 
-void TInputSelection::setModel(int model)
+void TInputSelection::applyModel(int model)
 {
     m_features = modelFeatures(model);
-    for (int k = 1; k <= 8; ++k)
-        if (QPushButton *l = m_w.logos[std::size_t(k)])
-            l->setVisible(k <= m_features.inputs && m_features.anyLogo());
+    const ModelFeatures &f = m_features;
+    // Inputs and frames the model lacks; "Black" takes the place of the first
+    // frame button that is hidden.
+    for (int k = 1; k <= 8; ++k) {
+        m_sources[std::size_t(k)]->setVisible(k <= f.inputs);
+        m_logos[std::size_t(k)]->setVisible(k <= f.inputs && f.anyLogo());
+    }
+    for (int fr = 1; fr <= 4; ++fr)
+        m_sources[std::size_t(8 + fr)]->setVisible(fr <= f.frames);
+    m_frameRow->removeWidget(m_sources[0]);
+    m_frameRow->insertWidget(f.frames, m_sources[0]);
+    // Single output: the main buttons act on the background, the preview ones go.
+    m_freezePreview->setVisible(f.previewOutput);
+    m_switchPreview->setVisible(f.previewOutput);
+    m_freezeMain->setText(f.previewOutput ? kFreezeMain : kFreezeAlone);
+    m_switchMain->setText(f.previewOutput ? kSwitchMain : kSwitchBackground);
     for (int k = 1; k <= 8; ++k)
         if (QAction *a = m_syncLossItems[std::size_t(k)])
-            a->setVisible(k <= m_features.inputs);
-    for (int f = 1; f <= 4; ++f)
-        if (QAction *a = m_syncLossItems[std::size_t(8 + f)])
-            a->setVisible(f <= m_features.frames);
-    if (m_page)
-        m_page->setModel(m_features);
+            a->setVisible(k <= f.inputs);
+    for (int fr = 1; fr <= 4; ++fr)
+        if (QAction *a = m_syncLossItems[std::size_t(8 + fr)])
+            a->setVisible(fr <= f.frames);
     render();
 }
 
-void TInputSelection::buildMenus(QAction *syncLoss, QAction *autolock)
+void TInputSelection::buildMenus()
 {
-    auto *owner = qobject_cast<QWidget *>(parent());
+    QAction *syncLoss = context().host.command(QStringLiteral("actionInputSyncLoss"));
+    QAction *autolock = context().host.command(QStringLiteral("actionAutolock"));
+    if (!syncLoss || !autolock)
+        return;
+    QWidget *owner = context().host.ownerWindow();
     auto *loss = new QMenu(QStringLiteral("Input Sync-Loss"), owner);
     loss->setObjectName(QStringLiteral("menuInputSyncLoss"));
     auto *lossGroup = new QActionGroup(loss);
@@ -202,8 +336,8 @@ void TInputSelection::buildMenus(QAction *syncLoss, QAction *autolock)
         a->setCheckable(true);
         lossGroup->addAction(a);
         connect(a, &QAction::triggered, this, [this, v] {
-            syncLossReported();  // the check mark shows the device's value until it answers
-            m_driver.setSYNCLOSS(std::uint32_t(v));
+            refreshSyncLoss();  // the check mark shows the device's value until it answers
+            driver().setSYNCLOSS(std::uint32_t(v));
         });
         m_syncLossItems[std::size_t(v)] = a;
     }
@@ -222,24 +356,24 @@ void TInputSelection::buildMenus(QAction *syncLoss, QAction *autolock)
     }
     // EIPSIGP 0 means "On": switching to an input without signal is allowed.
     connect(m_autolockOn, &QAction::triggered, this, [this] {
-        autolockReported();
-        m_driver.setEIPSIGP(0);
+        refreshAutolock();
+        driver().setEIPSIGP(0);
     });
     connect(m_autolockOff, &QAction::triggered, this, [this] {
-        autolockReported();
-        m_driver.setEIPSIGP(1);
+        refreshAutolock();
+        driver().setEIPSIGP(1);
     });
     autolock->setMenu(lock);
-    syncLossReported();
-    autolockReported();
+    refreshSyncLoss();
+    refreshAutolock();
 }
 
 // --- operator actions --------------------------------------------------------------
 
 bool TInputSelection::windowEffectOnAir() const
 {
-    const std::uint32_t effect = m_driver.EFFECT();
-    return (effect == kEffectTitle || effect == kEffectPip) && m_driver.TAKE() == 1;
+    const std::uint32_t effect = driver().EFFECT();
+    return (effect == kEffectTitle || effect == kEffectPip) && driver().TAKE() == 1;
 }
 
 void TInputSelection::sourcePressed(int source)
@@ -247,195 +381,199 @@ void TInputSelection::sourcePressed(int source)
     if (source < 1 || source > kSources)
         return;
     const auto k = std::uint32_t(source);
+    TVRK_610_d &d = driver();
     if (windowEffectOnAir()) {
-        const bool mainDown = m_w.switchMain->isChecked();
+        const bool mainDown = m_switchMain->isChecked();
         if (mainDown) {
-            m_driver.setICHNM(k);
+            d.setICHNM(k);
             m_switchTimer->start();
         }
-        if (m_w.switchPreview->isChecked()) {
-            m_driver.setICHNP(k);
+        if (m_switchPreview->isChecked()) {
+            d.setICHNP(k);
             m_switchTimer->start();
         }
-        if ((!m_features.previewOutput || m_driver.TAKEAUTO() == 1) && !mainDown)
-            m_driver.setICHNP(k);
+        if ((!m_features.previewOutput || d.TAKEAUTO() == 1) && !mainDown)
+            d.setICHNP(k);
     } else {
-        m_driver.setICHNP(k);
+        d.setICHNP(k);
     }
     render();
 }
 
 void TInputSelection::freezeMainPressed()
 {
-    const std::uint32_t v = m_driver.IFRZM() ? 0 : 1;
-    m_driver.setIFRZM(v);
+    const std::uint32_t v = driver().IFRZM() ? 0 : 1;
+    driver().setIFRZM(v);
     if (!m_features.previewOutput)
-        m_driver.setIFRZP(v);
-    freezeReported();
+        driver().setIFRZP(v);
+    refreshFreezeButtons();
 }
 
 void TInputSelection::freezePreviewPressed()
 {
-    m_driver.setIFRZP(m_driver.IFRZP() ? 0 : 1);
-    freezeReported();
+    driver().setIFRZP(driver().IFRZP() ? 0 : 1);
+    refreshFreezeButtons();
 }
 
 void TInputSelection::blackPressed()
 {
-    m_driver.setOBLACKM(m_driver.OBLACKM() ? 0 : 1);
+    driver().setOBLACKM(driver().OBLACKM() ? 0 : 1);
     render();
 }
 
 void TInputSelection::switchPressed()
 {
     m_switchTimer->start();
-    const QColor text = m_w.switchMain->palette().color(QPalette::WindowText);
-    for (QPushButton *s : {m_w.switchMain, m_w.switchPreview}) {
-        QFont f = s->font();
-        f.setBold(false);
-        f.setItalic(false);
-        s->setFont(f);
-        QPalette pal = s->palette();
-        pal.setColor(QPalette::ButtonText, text);
-        s->setPalette(pal);
-    }
+    for (QPushButton *s : {m_switchMain, m_switchPreview})
+        setButtonLook(s, ButtonLook::plain());
 }
 
 void TInputSelection::releaseSwitches()
 {
     m_switchTimer->stop();
-    for (QPushButton *s : {m_w.switchMain, m_w.switchPreview})
+    for (QPushButton *s : {m_switchMain, m_switchPreview}) {
         s->setChecked(false);
-    switchPressed();
-    m_switchTimer->stop();
+        setButtonLook(s, ButtonLook::plain());
+    }
 }
 
 void TInputSelection::logoPressed(int input)
 {
     if (input < 1 || input > 8)
         return;
-    m_driver.setPCHAN(std::uint32_t(input));
-    m_driver.setLDISPLAY(m_cache.value(Reg::LDISPLAY, input) ? 0 : 1);
+    driver().setPCHAN(std::uint32_t(input));
+    driver().setLDISPLAY(shell().channels.value(Reg::LDISPLAY, input) ? 0 : 1);
 }
 
-// --- reports -------------------------------------------------------------------------
+// --- notification handlers -----------------------------------------------------------
 
-void TInputSelection::mainSourceReported()
+void TInputSelection::VRK_610_d1ICHMchange(TVRK_610_d &, int)
 {
-    const std::uint32_t ichm = m_driver.ICHM();
+    const std::uint32_t ichm = driver().ICHM();
     if (isSource(ichm))
-        m_w.switchMain->setToolTip(m_w.sources[ichm]->text());
+        m_switchMain->setToolTip(m_sources[ichm]->text());
     if (ichm <= 8)
         emit mainSourceChanged(int(ichm));
     render();
-    emit pictureAvailabilityChanged();
 }
 
-void TInputSelection::previewSourceReported()
+void TInputSelection::VRK_610_d1ICHPchange(TVRK_610_d &, int)
 {
-    const std::uint32_t ichp = m_driver.ICHP();
+    const std::uint32_t ichp = driver().ICHP();
     if (ichp <= 8)
         emit previewSourceChanged(int(ichp));
     render();
-    emit pictureAvailabilityChanged();
 }
 
-void TInputSelection::pendingReported()
+void TInputSelection::VRK_610_d1ICHNMchange(TVRK_610_d &, int)
 {
     render();
-    emit pictureAvailabilityChanged();
 }
 
-void TInputSelection::freezeReported()
+void TInputSelection::VRK_610_d1ICHNPchange(TVRK_610_d &, int)
 {
-    // Pressed while frozen; the main timer makes a frozen button blink.
-    const std::pair<QPushButton *, bool> freezes[] = {{m_w.freezeMain, m_driver.IFRZM() == 1},
-                                                      {m_w.freezePreview, m_driver.IFRZP() == 1}};
-    for (const auto &[button, frozen] : freezes) {
-        button->setChecked(frozen);
-        if (frozen)
-            continue;  // the main timer makes it blink
-        QFont f = button->font();
-        f.setBold(false);
-        f.setItalic(false);
-        button->setFont(f);
-        QPalette pal = button->palette();
-        pal.setColor(QPalette::ButtonText, button->palette().color(QPalette::WindowText));
-        button->setPalette(pal);
-    }
+    render();
 }
 
-void TInputSelection::blackReported()
+void TInputSelection::VRK_610_d1IFRZMchange(TVRK_610_d &, int)
+{
+    refreshFreezeButtons();
+}
+
+void TInputSelection::VRK_610_d1IFRZPchange(TVRK_610_d &, int)
+{
+    refreshFreezeButtons();
+}
+
+void TInputSelection::VRK_610_d1OBLACKMchange(TVRK_610_d &, int)
 {
     m_blackPhase = false;
     render();
 }
 
-void TInputSelection::takeReported()
+void TInputSelection::VRK_610_d1TAKEchange(TVRK_610_d &, int)
 {
     const bool on = windowEffectOnAir();
-    for (QPushButton *s : {m_w.switchMain, m_w.switchPreview}) {
+    for (QPushButton *s : {m_switchMain, m_switchPreview}) {
         s->setEnabled(on);
         if (!on)
             s->setChecked(false);
     }
 }
 
-void TInputSelection::effectRunningReported()
+void TInputSelection::VRK_610_d1EFFONchange(TVRK_610_d &, int)
 {
-    const std::uint32_t effect = m_driver.EFFECT();
-    m_locked = m_driver.EFFON() == 1 && effect != kEffectTitle && effect != kEffectPip;
+    const std::uint32_t effect = driver().EFFECT();
+    m_locked = driver().EFFON() == 1 && effect != kEffectTitle && effect != kEffectPip;
     render();
 }
 
-void TInputSelection::channelReported()
+void TInputSelection::VRK_610_d1PCHANchange(TVRK_610_d &, int)
 {
-    emit channelChanged(int(m_driver.PCHAN()));
+    emit channelChanged(int(driver().PCHAN()));
 }
 
-void TInputSelection::channelRegisterReported(Reg reg)
+void TInputSelection::VRK_610_d1PENAchange(TVRK_610_d &, int)
 {
-    const std::uint32_t pchan = m_driver.PCHAN();
-    m_cache.store(reg, pchan, m_driver.ReadVar(reg));
+    const std::uint32_t pchan = driver().PCHAN();
     if (pchan > 8)
         return;  // frame channels carry no input controls
-    const int channel = int(pchan);
-    const int first = channel == 0 ? 1 : channel;
-    const int last = channel == 0 ? 8 : channel;
-    if (reg == Reg::PENA) {
-        for (int k = first; k <= last; ++k)
-            m_used[std::size_t(k)] = m_cache.value(Reg::PENA, k) != 0;
-        if (channel == 0)
-            m_framesUsed = m_cache.value(Reg::PENA, 0) != 0;
-        applyEnabling();
-    }
-    if (reg == Reg::LDISPLAY)
-        for (int k = first; k <= last; ++k)
-            refreshLogoButton(k);
-    if (m_page)
-        m_page->refresh(reg, channel);
-    if (reg == Reg::PRGBI)
-        emit pictureAvailabilityChanged();
+    const TChannelCache &cache = shell().channels;
+    const int first = pchan == 0 ? 1 : int(pchan);
+    const int last = pchan == 0 ? 8 : int(pchan);
+    for (int k = first; k <= last; ++k)
+        m_used[std::size_t(k)] = cache.value(Reg::PENA, k) != 0;
+    if (pchan == 0)
+        m_framesUsed = cache.value(Reg::PENA, 0) != 0;
+    applyEnabling();
 }
 
-void TInputSelection::syncLossReported()
+void TInputSelection::VRK_610_d1LDISPLAYchange(TVRK_610_d &, int)
 {
-    const std::uint32_t v = m_driver.SYNCLOSS();
+    const std::uint32_t pchan = driver().PCHAN();
+    if (pchan > 8)
+        return;
+    const int first = pchan == 0 ? 1 : int(pchan);
+    const int last = pchan == 0 ? 8 : int(pchan);
+    for (int k = first; k <= last; ++k)
+        refreshLogoButton(k);
+}
+
+void TInputSelection::VRK_610_d1SYNCLOSSchange(TVRK_610_d &, int)
+{
+    refreshSyncLoss();
+}
+
+void TInputSelection::VRK_610_d1EIPSIGPchange(TVRK_610_d &, int)
+{
+    refreshAutolock();
+}
+
+void TInputSelection::refreshFreezeButtons()
+{
+    // Pressed while frozen; the main timer makes a frozen button blink.
+    const std::pair<QPushButton *, bool> freezes[] = {{m_freezeMain, driver().IFRZM() == 1},
+                                                      {m_freezePreview, driver().IFRZP() == 1}};
+    for (const auto &[button, frozen] : freezes) {
+        button->setChecked(frozen);
+        if (!frozen)
+            setButtonLook(button, ButtonLook::plain());
+    }
+}
+
+void TInputSelection::refreshSyncLoss()
+{
+    const std::uint32_t v = driver().SYNCLOSS();
     if (v > std::uint32_t(kSources) || !m_syncLossItems[v])
         return;
     m_syncLossItems[v]->setChecked(true);
 }
 
-void TInputSelection::autolockReported()
+void TInputSelection::refreshAutolock()
 {
     if (!m_autolockOn)
         return;
-    (m_driver.EIPSIGP() != 0 ? m_autolockOff : m_autolockOn)->setChecked(true);
-}
-
-void TInputSelection::referenceReported()
-{
-    emit pictureAvailabilityChanged();
+    (driver().EIPSIGP() != 0 ? m_autolockOff : m_autolockOn)->setChecked(true);
 }
 
 // --- display -------------------------------------------------------------------------
@@ -443,37 +581,29 @@ void TInputSelection::referenceReported()
 HighlightState TInputSelection::highlightState() const
 {
     HighlightState s;
-    s.ichm = m_driver.ICHM();
-    s.ichp = m_driver.ICHP();
-    s.ichnp = m_driver.ICHNP();
+    s.ichm = driver().ICHM();
+    s.ichp = driver().ICHP();
+    s.ichnp = driver().ICHNP();
     s.previewOutput = m_features.previewOutput;
-    s.effectRunning = m_driver.EFFON() == 1;
+    s.effectRunning = driver().EFFON() == 1;
     s.phase = m_phase;
     return s;
 }
 
-void TInputSelection::tick()
+void TInputSelection::highlightTick()
 {
     m_phase = !m_phase;
-    if (m_driver.OBLACKM() == 1)
-        m_blackPhase = !m_blackPhase;
     render();
 }
 
 void TInputSelection::applyLook(int source, const SourceLook &look)
 {
-    QPushButton *b = m_w.sources[std::size_t(source)];
+    QPushButton *b = m_sources[std::size_t(source)];
     m_looks[std::size_t(source)] = look;
     b->setChecked(look.pressed);
-    QFont f = b->font();
-    f.setBold(look.bold);
-    b->setFont(f);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, colour(look.colour, b->palette().color(QPalette::WindowText)));
-    b->setPalette(pal);
-    if (source <= 8)
+    setButtonLook(b, {look.bold, false, look.colour == SourceLook::WindowText ? QColor() : colour(look.colour, {})});
+    if (source >= 1 && source <= 8)
         b->setIcon(look.glyphSelected ? selectedGlyph() : idleGlyph());
-
 }
 
 void TInputSelection::render()
@@ -493,24 +623,16 @@ void TInputSelection::render()
             said << QStringLiteral("on preview");
         if (requested)
             said << QStringLiteral("requested for preview");
-        m_w.sources[std::size_t(k)]->setAccessibleDescription(said.join(QStringLiteral(", ")));
+        m_sources[std::size_t(k)]->setAccessibleDescription(said.join(QStringLiteral(", ")));
     }
     // "Black": pressed while the main output is black, blinking bold red.
     SourceLook black;
-    if (m_driver.OBLACKM() == 1) {
+    if (driver().OBLACKM() == 1) {
         black.pressed = true;
         black.bold = m_blackPhase;
         black.colour = m_blackPhase ? SourceLook::Red : SourceLook::WindowText;
     }
-    QPushButton *b = m_w.sources[0];
-    m_looks[0] = black;
-    b->setChecked(black.pressed);
-    QFont f = b->font();
-    f.setBold(black.bold);
-    b->setFont(f);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, colour(black.colour, b->palette().color(QPalette::WindowText)));
-    b->setPalette(pal);
+    applyLook(0, black);
     applyEnabling();
 }
 
@@ -518,44 +640,19 @@ void TInputSelection::applyEnabling()
 {
     for (int k = 1; k <= kSources; ++k) {
         const bool used = k <= 8 ? m_used[std::size_t(k)] : m_framesUsed;
-        m_w.sources[std::size_t(k)]->setEnabled(used && !m_locked);
+        m_sources[std::size_t(k)]->setEnabled(used && !m_locked);
     }
-    m_w.sources[0]->setEnabled(!m_locked);
+    m_sources[0]->setEnabled(!m_locked);
     for (int k = 1; k <= 8; ++k)
-        if (QPushButton *l = m_w.logos[std::size_t(k)])
-            l->setEnabled(!m_locked);
+        m_logos[std::size_t(k)]->setEnabled(!m_locked);
 }
 
 void TInputSelection::refreshLogoButton(int input)
 {
-    QPushButton *l = m_w.logos[std::size_t(input)];
-    if (!l)
-        return;
-    const bool on = m_cache.value(Reg::LDISPLAY, input) != 0;
+    QPushButton *l = m_logos[std::size_t(input)];
+    const bool on = shell().channels.value(Reg::LDISPLAY, input) != 0;
     l->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::ButtonText, on ? l->palette().color(QPalette::WindowText) : QColor(210, 0, 0));
-    l->setPalette(pal);
-}
-
-QString TInputSelection::notAvailableText(bool preview) const
-{
-    const std::uint32_t source = preview ? m_driver.ICHP() : m_driver.ICHM();
-    const std::uint32_t ref = m_driver.REFSTAM();
-    QString text;
-    if ((source == 1 && ref == 9) || (source == 8 && ref == 10))
-        text = QStringLiteral("Not available for the referenced input (SEAMLESS mode)");
-    if (source >= 1 && source <= 8 && m_cache.value(Reg::PRGBI, int(source)) == kSignalTypeAudioOnly)
-        text = QStringLiteral("     Not available for the audio input (SIGNAL TYPE)");
-    return text;
-}
-
-bool TInputSelection::adjustmentVisible(bool preview, Adjustment a) const
-{
-    // The page shows the source requested next for its output.
-    const std::uint32_t source = preview ? m_driver.ICHNP() : m_driver.ICHNM();
-    const int type = source >= 1 && source <= 8 ? int(m_cache.value(Reg::PRGBI, int(source))) : -1;
-    return adjustmentShown(type, preview ? m_driver.IFAMP() : m_driver.IFAMM(), a);
+    setButtonLook(l, {false, false, on ? QColor() : QColor(210, 0, 0)});
 }
 
 }  // namespace varnel::app

@@ -1,36 +1,29 @@
 #pragma once
-// TInputSelection: the source buttons of the main window ("Input 1" .. "Input 8",
-// "Frame 1" .. "Frame 4", "Black"), the freeze and switch buttons, the per-input
-// logo buttons and the channel cache of the channel-indexed registers.
+// TInputSelection: the "Input selection" region of the main window (source buttons
+// "Input 1" .. "Input 8", "Frame 1" .. "Frame 4", "Black", the logo button of each
+// input) and the freeze and switch buttons at the top of the switching column,
+// with the "Input Sync-Loss" and "No input signal autolock" menus.
 //
 // Operator actions write registers; the buttons show only what the device reports.
 // The highlight (red: on main, green: on preview, blue: requested for preview) is
-// recomputed from ICHM, ICHP and ICHNP on every report and on every 500 ms tick of
-// the main timer, which also drives the blinking.
+// recomputed from ICHM, ICHP and ICHNP on every report and on every 500 ms tick
+// of the main timer, which also drives the blinking.
 
-#include "app/inputs/input_tables.h"
-#include "app/inputs/inputs_settings_page.h"
 #include "app/model/model_catalogue.h"
-#include "device/driver/vrk_610_d.h"
+#include "app/room/room.h"
 
-#include <QColor>
 #include <QIcon>
 #include <QObject>
-#include <QPointer>
 #include <QPushButton>
 
 #include <array>
-#include <functional>
 
 class QAction;
-class QActionGroup;
-class QMenu;
-class QPushButton;
+class QGroupBox;
+class QHBoxLayout;
 class QTimer;
 
 namespace varnel::app {
-
-
 
 /// A source button of an input: its glyph above its caption.
 class TSourceButton : public QPushButton {
@@ -66,35 +59,21 @@ struct HighlightState {
 /// The look of source button `source` (1..12) in state `s`.
 SourceLook sourceLook(int source, const HighlightState &s);
 
-class TInputSelection : public QObject {
+class TInputSelection : public QObject, public Room {
     Q_OBJECT
 public:
     static constexpr int kSwitchReleaseMs = 5000;
     static constexpr std::uint32_t kEffectTitle = 2;
     static constexpr std::uint32_t kEffectPip = 3;
 
-    struct Widgets {
-        std::array<QPushButton *, 13> sources{};  ///< [1..12] sources, [0] "Black"
-        std::array<QPushButton *, 9> logos{};     ///< [1..8] logo buttons of the inputs
-        QPushButton *freezeMain = nullptr;
-        QPushButton *freezePreview = nullptr;
-        QPushButton *switchMain = nullptr;
-        QPushButton *switchPreview = nullptr;
-    };
-
-    TInputSelection(TVRK_610_d &driver, const Widgets &widgets, QObject *parent = nullptr);
+    explicit TInputSelection(RoomContext &context);
 
     static QColor colour(SourceLook::Colour c, const QColor &windowText);
     static QIcon idleGlyph();
     static QIcon selectedGlyph();
 
-    void setModel(int model);
-    void setSettingsPage(TInputsSettingsPage *page) { m_page = page; }
-    /// Builds the "Input Sync-Loss" and "No input signal autolock" sub-menus.
-    void buildMenus(QAction *syncLoss, QAction *autolock);
-
-    TChannelCache &cache() { return m_cache; }
-    const TChannelCache &cache() const { return m_cache; }
+    void initialise() override;
+    void applyModel(int model) override;
 
     // --- operator actions ------------------------------------------------------------
     void sourcePressed(int source);
@@ -108,53 +87,49 @@ public:
     void releaseSwitches();
     QTimer *switchTimer() const { return m_switchTimer; }
 
-    // --- reports ---------------------------------------------------------------------
-    void mainSourceReported();     ///< ICHM
-    void previewSourceReported();  ///< ICHP
-    void pendingReported();        ///< ICHNP, ICHNM
-    void freezeReported();         ///< IFRZM, IFRZP
-    void blackReported();          ///< OBLACKM
-    void takeReported();           ///< TAKE
-    void effectRunningReported();  ///< EFFON
-    void channelReported();        ///< PCHAN
-    void channelRegisterReported(Reg reg);
-    void syncLossReported();  ///< SYNCLOSS
-    void autolockReported();  ///< EIPSIGP
-    void referenceReported(); ///< REFSTAM (not-available panels)
+    // --- notification handlers ---------------------------------------------------------
+    void VRK_610_d1ICHMchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1ICHPchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1ICHNMchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1ICHNPchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1IFRZMchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1IFRZPchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1OBLACKMchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1TAKEchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1EFFONchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1PCHANchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1PENAchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1LDISPLAYchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1SYNCLOSSchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1EIPSIGPchange(TVRK_610_d &sender, int nroVarnel);
 
-    /// The 500 ms step of the main timer.
-    void tick();
-    /// Re-applies the highlight and enabling (after a report or a tick).
-    void render();
-
-    // --- what is shown ---------------------------------------------------------------
+    // --- what is shown -----------------------------------------------------------------
     HighlightState highlightState() const;
     SourceLook shownLook(int source) const { return m_looks.at(std::size_t(source)); }
-    /// "" when the panel is hidden.
-    QString notAvailableText(bool preview) const;
-    /// Whether picture adjustment `a` exists on the main or preview page now.
-    bool adjustmentVisible(bool preview, Adjustment a) const;
     bool sourcePanelLocked() const { return m_locked; }
+    QPushButton *sourceButton(int source) const { return m_sources.at(std::size_t(source)); }
 
 signals:
     /// The source now on main or preview (0..8 only; frames are not passed on).
     void mainSourceChanged(int source);
     void previewSourceChanged(int source);
     void channelChanged(int pchan);
-    /// Picture adjustments or not-available panels need refreshing.
-    void pictureAvailabilityChanged();
 
 private:
+    void buildSourcePanel(QWidget *region);
+    void buildSwitchButtons(QWidget *region);
+    void buildMenus();
+    /// The 500 ms step: highlight phase and the preview glyph.
+    void highlightTick();
     bool windowEffectOnAir() const;
+    void render();
     void applyLook(int source, const SourceLook &look);
     void applyEnabling();
     void refreshLogoButton(int input);
+    void refreshFreezeButtons();
+    void refreshSyncLoss();
+    void refreshAutolock();
 
-    TVRK_610_d &m_driver;
-    Widgets m_w;
-    TChannelCache m_cache;
-    QPointer<TInputsSettingsPage> m_page;
-    QTimer *m_switchTimer = nullptr;
     ModelFeatures m_features;
     bool m_phase = false;
     bool m_blackPhase = false;
@@ -162,6 +137,16 @@ private:
     std::array<bool, 9> m_used{};
     bool m_framesUsed = true;
     std::array<SourceLook, 13> m_looks{};
+
+    QGroupBox *m_panel = nullptr;
+    QHBoxLayout *m_frameRow = nullptr;
+    std::array<QPushButton *, 13> m_sources{};  ///< [1..12] sources, [0] "Black"
+    std::array<QPushButton *, 9> m_logos{};     ///< [1..8] logo buttons of the inputs
+    QPushButton *m_freezeMain = nullptr;
+    QPushButton *m_freezePreview = nullptr;
+    QPushButton *m_switchMain = nullptr;
+    QPushButton *m_switchPreview = nullptr;
+    QTimer *m_switchTimer = nullptr;
     std::array<QAction *, 13> m_syncLossItems{};
     QAction *m_autolockOn = nullptr;
     QAction *m_autolockOff = nullptr;

@@ -91,4 +91,14 @@ std::uint32_t TChannelCache::value(Reg reg, int channel) const
     return m_values[*s][std::size_t(channel)];
 }
 
+std::vector<NotificationHub::Subscription> feedChannelCache(NotificationHub &hub, TChannelCache &cache)
+{
+    std::vector<NotificationHub::Subscription> feed;
+    for (Reg reg : TChannelCache::kRegisters)
+        feed.push_back(hub.subscribe(
+            reg, [&cache, reg](TVRK_610_d &d, int) { cache.store(reg, d.PCHAN(), d.ReadVar(reg)); },
+            NotifyRank::Mirror, "channel cache"));
+    return feed;
+}
+
 }  // namespace varnel::app

@@ -3,11 +3,13 @@
 // keeps of the channel-indexed registers. Plain C++: no widgets.
 
 #include "device/driver/vrk_610_d.h"
+#include "device/hub/notification_hub.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace varnel::app {
 
@@ -84,5 +86,9 @@ private:
     static std::optional<std::size_t> slot(Reg reg);
     std::array<std::array<std::uint32_t, kChannels>, kRegisters.size()> m_values{};
 };
+
+/// Keeps `cache` up to date from the reports of the cached registers, before
+/// any window hears them.
+std::vector<NotificationHub::Subscription> feedChannelCache(NotificationHub &hub, TChannelCache &cache);
 
 }  // namespace varnel::app

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTabWidget>
 
 #include <span>
 
@@ -29,10 +30,20 @@ void setBase(TSmallCombo *combo, const QColor &colour)
     combo->editor()->setPalette(pal);
 }
 
+using P = TInputsSettingsPage;
+constexpr std::array kBindings{
+    bindingOf(Reg::PENA, "VRK_610_d1PENAchange", &P::VRK_610_d1PENAchange),
+    bindingOf(Reg::PLOAD, "VRK_610_d1PLOADchange", &P::VRK_610_d1PLOADchange),
+    bindingOf(Reg::PRGBI, "VRK_610_d1PRGBIchange", &P::VRK_610_d1PRGBIchange),
+    bindingOf(Reg::PISTD, "VRK_610_d1PISTDchange", &P::VRK_610_d1PISTDchange),
+    bindingOf(Reg::PPROC, "VRK_610_d1PPROCchange", &P::VRK_610_d1PPROCchange),
+    bindingOf(Reg::PVISC, "VRK_610_d1PVISCchange", &P::VRK_610_d1PVISCchange),
+};
+
 }  // namespace
 
-TInputsSettingsPage::TInputsSettingsPage(TVRK_610_d &driver, const TChannelCache &cache, QWidget *parent)
-    : QWidget(parent), m_driver(driver), m_cache(cache)
+TInputsSettingsPage::TInputsSettingsPage(RoomContext &context)
+    : QWidget(nullptr), Room(context), m_cache(context.shell.channels)
 {
     setObjectName(QStringLiteral("TabSheet_InputsSettings"));
     auto *grid = new QGridLayout(this);
@@ -66,7 +77,7 @@ TInputsSettingsPage::TInputsSettingsPage(TVRK_610_d &driver, const TChannelCache
             box->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(k));
             box->setAccessibleName(caption + QLatin1Char(' ') + input);
             box->setToolTip(caption);
-            auto *t = new TRegisterToggle(driver, reg, box, this);
+            auto *t = new TRegisterToggle(context.hub, reg, box, this);
             t->beforeWrite = channelFirst;
             t->valueSource = [this, reg, k] { return m_cache.value(reg, k); };
             r.toggles.push_back(t);
@@ -78,7 +89,7 @@ TInputsSettingsPage::TInputsSettingsPage(TVRK_610_d &driver, const TChannelCache
             combo->setAccessibleName(caption + QLatin1Char(' ') + input);
             combo->setItems(items);
             combo->setItemIndex(0);
-            auto *c = new TRegisterChoice(driver, reg, combo, this);
+            auto *c = new TRegisterChoice(context.hub, reg, combo, this);
             c->beforeWrite = channelFirst;
             c->valueSource = [this, reg, k] { return m_cache.value(reg, k); };
             r.choices.push_back(c);
@@ -111,10 +122,20 @@ TInputsSettingsPage::TInputsSettingsPage(TVRK_610_d &driver, const TChannelCache
     }
     grid->setRowStretch(kInputs + 1, 1);
     grid->setColumnStretch(8, 1);
+    context.host.settingsPages()->addTab(this, QString::fromLatin1(kCaption));
+    bind(this, kBindings);
 }
 
-void TInputsSettingsPage::setModel(const ModelFeatures &features)
+void TInputsSettingsPage::VRK_610_d1PENAchange(TVRK_610_d &, int) { refresh(Reg::PENA); }
+void TInputsSettingsPage::VRK_610_d1PLOADchange(TVRK_610_d &, int) { refresh(Reg::PLOAD); }
+void TInputsSettingsPage::VRK_610_d1PRGBIchange(TVRK_610_d &, int) { refresh(Reg::PRGBI); }
+void TInputsSettingsPage::VRK_610_d1PISTDchange(TVRK_610_d &, int) { refresh(Reg::PISTD); }
+void TInputsSettingsPage::VRK_610_d1PPROCchange(TVRK_610_d &, int) { refresh(Reg::PPROC); }
+void TInputsSettingsPage::VRK_610_d1PVISCchange(TVRK_610_d &, int) { refresh(Reg::PVISC); }
+
+void TInputsSettingsPage::applyModel(int model)
 {
+    const ModelFeatures &features = modelFeatures(model);
     for (int k = 1; k <= kInputs; ++k) {
         const Row &r = m_rows[std::size_t(k)];
         const bool shown = k <= features.inputs;
@@ -125,15 +146,16 @@ void TInputsSettingsPage::setModel(const ModelFeatures &features)
     }
 }
 
-void TInputsSettingsPage::refresh(Reg reg, int channel)
+void TInputsSettingsPage::refresh(Reg reg)
 {
-    if (channel < 0 || channel > kInputs)
+    const std::uint32_t channel = driver().PCHAN();
+    if (channel > std::uint32_t(kInputs))
         return;
     if (channel == 0) {
         for (int k = 1; k <= kInputs; ++k)
             refreshInput(reg, k);
     } else {
-        refreshInput(reg, channel);
+        refreshInput(reg, int(channel));
     }
 }
 

@@ -2,11 +2,12 @@
 // TInputsSettingsPage: the "Inputs Settings" page of the Settings window. One row
 // per input: "Used", "VCR", "Signal Type", "Standard", "H. sync load" and
 // "Synchronized". Each operator action writes PCHAN (the input) and then the
-// register; the controls show the main window's channel cache and are refreshed
-// from reports without sending anything.
+// register; the controls show the shell's channel cache and are refreshed from
+// reports without sending anything.
 
 #include "app/inputs/input_tables.h"
 #include "app/model/model_catalogue.h"
+#include "app/room/room.h"
 #include "picture/binding/register_choice.h"
 
 #include <QWidget>
@@ -18,17 +19,25 @@ class QLabel;
 
 namespace varnel::app {
 
-class TInputsSettingsPage : public QWidget {
+class TInputsSettingsPage : public QWidget, public Room {
     Q_OBJECT
 public:
     static constexpr int kInputs = 8;
 
-    TInputsSettingsPage(TVRK_610_d &driver, const TChannelCache &cache, QWidget *parent = nullptr);
+    static constexpr const char *kCaption = "Inputs Settings";
+
+    /// Adds itself to the settings page set.
+    explicit TInputsSettingsPage(RoomContext &context);
 
     /// Shows rows 1..inputs and the "Computer DVI" type on DVI models.
-    void setModel(const ModelFeatures &features);
-    /// A report of `reg` for channel `channel` (0: every input) arrived.
-    void refresh(Reg reg, int channel);
+    void applyModel(int model) override;
+    /// The channel-indexed registers: the controls of channel PCHAN (0: every input).
+    void VRK_610_d1PENAchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1PLOADchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1PRGBIchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1PISTDchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1PPROCchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1PVISCchange(TVRK_610_d &sender, int nroVarnel);
 
     QCheckBox *used(int input) const { return row(input).used; }
     QCheckBox *vcr(int input) const { return row(input).vcr; }
@@ -57,10 +66,11 @@ private:
         std::vector<picture::TRegisterChoice *> choices;
     };
     const Row &row(int input) const { return m_rows.at(std::size_t(input)); }
+    /// A report of `reg` arrived: refresh the input PCHAN names (0: all of them).
+    void refresh(Reg reg);
     void refreshInput(Reg reg, int input);
     void refreshColours(int input);
 
-    TVRK_610_d &m_driver;
     const TChannelCache &m_cache;
     std::array<Row, kInputs + 1> m_rows;  // [1..8]
 };

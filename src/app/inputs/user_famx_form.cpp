@@ -1,13 +1,26 @@
 #include "app/inputs/user_famx_form.h"
 
 #include "app/inputs/input_tables.h"
+#include "app/model/model_catalogue.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QLabel>
 
 namespace varnel::app {
 
-TForm_UserFamx::TForm_UserFamx(QWidget *parent) : QWidget(parent, Qt::Tool)
+namespace {
+using F = TForm_UserFamx;
+constexpr std::array kBindings{
+    bindingOf(Reg::USERFAMM, "VRK_610_d1USERFAMMchange", &F::VRK_610_d1USERFAMMchange),
+    bindingOf(Reg::USERFAMP, "VRK_610_d1USERFAMPchange", &F::VRK_610_d1USERFAMPchange),
+    bindingOf(Reg::FAMLISTM, "VRK_610_d1FAMLISTMchange", &F::VRK_610_d1FAMLISTMchange),
+    bindingOf(Reg::FAMLISTP, "VRK_610_d1FAMLISTPchange", &F::VRK_610_d1FAMLISTPchange),
+};
+}  // namespace
+
+TForm_UserFamx::TForm_UserFamx(RoomContext &context)
+    : QWidget(context.host.ownerWindow(), Qt::Tool), Room(context)
 {
     setObjectName(QStringLiteral("TForm_UserFamx"));
     setWindowTitle(QStringLiteral("Input Format"));
@@ -38,35 +51,36 @@ TForm_UserFamx::TForm_UserFamx(QWidget *parent) : QWidget(parent, Qt::Tool)
     grid->addWidget(m_preview, 1, 1);
     grid->setRowStretch(2, 1);
     resize(360, 110);
+    m_mainChoice = new picture::TRegisterChoice(context.hub, Reg::USERFAMM, m_main, this);
+    m_previewChoice = new picture::TRegisterChoice(context.hub, Reg::USERFAMP, m_preview, this);
+    bind(this, kBindings);
 }
 
-void TForm_UserFamx::bind(TVRK_610_d &driver)
+void TForm_UserFamx::initialise()
 {
-    m_driver = &driver;
-    delete m_mainChoice;
-    delete m_previewChoice;
-    m_mainChoice = new picture::TRegisterChoice(driver, Reg::USERFAMM, m_main, this);
-    m_previewChoice = new picture::TRegisterChoice(driver, Reg::USERFAMP, m_preview, this);
+    if (QAction *show = context().host.command(QStringLiteral("actionInputFormat")))
+        connect(show, &QAction::triggered, this, [this] {
+            this->show();
+            raise();
+        });
 }
 
-void TForm_UserFamx::formatReported(bool preview)
-{
-    if (auto *c = preview ? m_previewChoice : m_mainChoice)
-        c->refresh();
-}
+void TForm_UserFamx::VRK_610_d1USERFAMMchange(TVRK_610_d &, int) { m_mainChoice->refresh(); }
+void TForm_UserFamx::VRK_610_d1USERFAMPchange(TVRK_610_d &, int) { m_previewChoice->refresh(); }
+void TForm_UserFamx::VRK_610_d1FAMLISTMchange(TVRK_610_d &, int) { allowedReported(false); }
+void TForm_UserFamx::VRK_610_d1FAMLISTPchange(TVRK_610_d &, int) { allowedReported(true); }
 
 void TForm_UserFamx::allowedReported(bool preview)
 {
-    if (!m_driver)
-        return;
-    const std::uint32_t mask = preview ? m_driver->FAMLISTP() : m_driver->FAMLISTM();
+    const std::uint32_t mask = preview ? driver().FAMLISTP() : driver().FAMLISTM();
     picture::TSmallCombo *c = list(preview);
     for (int n = 0; n < c->count() && n < 16; ++n)
         c->setItemEnabled(n, (mask >> n) & 1u);
 }
 
-void TForm_UserFamx::setPreviewShown(bool shown)
+void TForm_UserFamx::applyModel(int model)
 {
+    const bool shown = modelFeatures(model).previewOutput;
     m_preview->setVisible(shown);
     m_previewLabel->setVisible(shown);
 }

@@ -3,6 +3,7 @@
 // the main and the preview source (USERFAMM, USERFAMP); the device says which
 // formats are allowed (bit n of FAMLISTM / FAMLISTP enables item n).
 
+#include "app/room/room.h"
 #include "picture/binding/register_choice.h"
 
 #include <QWidget>
@@ -11,24 +12,26 @@ class QLabel;
 
 namespace varnel::app {
 
-class TForm_UserFamx : public QWidget {
+class TForm_UserFamx : public QWidget, public Room {
     Q_OBJECT
 public:
-    explicit TForm_UserFamx(QWidget *parent = nullptr);
+    explicit TForm_UserFamx(RoomContext &context);
 
-    /// Operator choices write to `driver` from now on.
-    void bind(TVRK_610_d &driver);
-    /// USERFAMM / USERFAMP reported.
-    void formatReported(bool preview);
-    /// FAMLISTM / FAMLISTP reported.
-    void allowedReported(bool preview);
+    /// "Input Format" of the "&Controls" menu shows the window.
+    void initialise() override;
     /// The preview list and its label exist only on models with a preview output.
-    void setPreviewShown(bool shown);
+    void applyModel(int model) override;
+
+    void VRK_610_d1USERFAMMchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1USERFAMPchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1FAMLISTMchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1FAMLISTPchange(TVRK_610_d &sender, int nroVarnel);
 
     picture::TSmallCombo *list(bool preview) const { return preview ? m_preview : m_main; }
 
 private:
-    TVRK_610_d *m_driver = nullptr;
+    void allowedReported(bool preview);
+
     picture::TSmallCombo *m_main = nullptr;
     picture::TSmallCombo *m_preview = nullptr;
     QLabel *m_previewLabel = nullptr;

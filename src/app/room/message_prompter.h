@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdio>
+
 namespace varnel::app {
 
 class MessagePrompter {
@@ -17,6 +19,18 @@ public:
     virtual void tell(const QString &text, Kind kind = Kind::Warning) = 0;
     /// Asks `question`; true when the operator answers OK (or Yes).
     virtual bool ask(const QString &question, Buttons buttons = Buttons::YesNo) = 0;
+};
+
+/// For programs without an operator at a window (timing programs): messages go
+/// to standard error and every question is answered no.
+class StderrPrompter final : public MessagePrompter {
+public:
+    void tell(const QString &text, Kind) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    bool ask(const QString &question, Buttons) override
+    {
+        std::fprintf(stderr, "%s (answered no)\n", qPrintable(question));
+        return false;
+    }
 };
 
 }  // namespace varnel::app

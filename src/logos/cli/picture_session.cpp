@@ -95,11 +95,11 @@ bool WaitForDevice(TVRK_610_d &driver, int timeoutMs, const std::function<bool()
     return found && !stopped;
 }
 
-std::string RunTransfer(TVRK_610_d &driver, WorkPicture &picture, TransferJob &job, const TransferWatch &watch)
+std::string RunTransfer(NotificationHub &hub, WorkPicture &picture, TransferJob &job, const TransferWatch &watch)
 {
     if (InWindowProgram())
         return kTextNestedLoopRefused;
-    DirectTransferDriver direct(driver);
+    DirectTransferDriver direct(hub);
     CountingTransferDriver counting(direct, watch.stats);
     QueuedTransferDriver queued(counting);
     std::unique_ptr<TThreadFrame> worker;

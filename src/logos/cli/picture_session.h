@@ -62,6 +62,6 @@ struct TransferWatch {
 /// carried out on this (the user-interface) thread. Returns the result text
 /// (empty on success); the driver is restored whatever happens. In a window
 /// program nothing is done and the result is kTextNestedLoopRefused.
-std::string RunTransfer(TVRK_610_d &driver, WorkPicture &picture, TransferJob &job, const TransferWatch &watch = {});
+std::string RunTransfer(NotificationHub &hub, WorkPicture &picture, TransferJob &job, const TransferWatch &watch = {});
 
 }  // namespace varnel::logos

@@ -117,7 +117,8 @@ int main(int argc, char *argv[])
     QElapsedTimer wall;
     const double cpu0 = cpuSeconds();
     wall.start();
-    const std::string result = RunTransfer(*driver, picture, job, watch);
+    NotificationHub hub(*driver);
+    const std::string result = RunTransfer(hub, picture, job, watch);
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpu0;
     const double wire = double(stats.bytesSent + stats.bytesReceived) * 10.0 / 115200.0;

@@ -231,7 +231,8 @@ int main(int argc, char *argv[])
         watch.progress = [](double percent) { drawProgress(percent, false); };
     watch.stop = [&] { return interrupted; };
     watch.stallMs = std::max(1, parser.value(stall).toInt()) * 1000;
-    const std::string result = RunTransfer(*driver, picture, job, watch);
+    NotificationHub hub(*driver);
+    const std::string result = RunTransfer(hub, picture, job, watch);
     if (showProgress)
         std::fputc('\n', stderr);
     const int framesRetrieved = job.frameCount;

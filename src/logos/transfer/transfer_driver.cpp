@@ -4,11 +4,9 @@ namespace varnel::logos {
 
 void DirectTransferDriver::hookReceive(std::function<void(std::string)> onText)
 {
-    if (!m_hooked) {  // a second hook keeps the first saved handler
-        m_saved = m_driver.handler(Event::OnRecString);
-        m_hooked = true;
-    }
-    m_driver.setHandler(Event::OnRecString, [onText = std::move(onText)](TVRK_610_d &d, int) {
+    // A second hook replaces the first diversion; ending it gives back the
+    // subscribers as they are then.
+    m_diversion = m_hub.divert(Event::OnRecString, [onText = std::move(onText)](TVRK_610_d &d, int) {
         std::string text = d.TakeRawString();
         if (!text.empty())
             onText(std::move(text));
@@ -17,11 +15,7 @@ void DirectTransferDriver::hookReceive(std::function<void(std::string)> onText)
 
 void DirectTransferDriver::restoreReceive()
 {
-    if (!m_hooked)
-        return;
-    m_driver.setHandler(Event::OnRecString, m_saved);
-    m_saved = {};
-    m_hooked = false;
+    m_diversion.reset();
 }
 
 }  // namespace varnel::logos

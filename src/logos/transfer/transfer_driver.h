@@ -5,6 +5,7 @@
 // or a test double.
 
 #include "device/driver/vrk_610_d.h"
+#include "device/hub/notification_hub.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,10 +18,10 @@ namespace varnel::logos {
 class TransferDriver {
 public:
     virtual ~TransferDriver() = default;
-    /// User-interface thread: keeps the driver's current OnRecString handler and
-    /// installs one that hands every arrival (taken with TakeRawString) to `onText`.
+    /// User-interface thread: diverts the driver's received-text notification so
+    /// that every arrival (taken with TakeRawString) goes to `onText` alone.
     virtual void hookReceive(std::function<void(std::string)> onText) = 0;
-    /// Gives the driver back the handler kept by hookReceive (once).
+    /// Ends the diversion: the notification reaches its subscribers again.
     virtual void restoreReceive() = 0;
     virtual void setConMode(tConnectionMode mode) = 0;
     virtual void setBaudRate(std::uint32_t baud) = 0;
@@ -32,10 +33,11 @@ public:
 };
 
 /// Calls the driver at once, on the calling thread (the user-interface thread,
-/// or wrapped in a QueuedTransferDriver).
+/// or wrapped in a QueuedTransferDriver). The received text is diverted through
+/// the driver's notification hub.
 class DirectTransferDriver final : public TransferDriver {
 public:
-    explicit DirectTransferDriver(TVRK_610_d &driver) : m_driver(driver) {}
+    explicit DirectTransferDriver(NotificationHub &hub) : m_hub(hub), m_driver(hub.driver()) {}
     void hookReceive(std::function<void(std::string)> onText) override;
     void restoreReceive() override;
     void setConMode(tConnectionMode mode) override { m_driver.setConMode(mode); }
@@ -45,9 +47,9 @@ public:
     TVRK_610_d &driver() { return m_driver; }
 
 private:
+    NotificationHub &m_hub;
     TVRK_610_d &m_driver;
-    TVRK610NotifyEvent m_saved;
-    bool m_hooked = false;
+    NotificationHub::Diversion m_diversion;
 };
 
 }  // namespace varnel::logos

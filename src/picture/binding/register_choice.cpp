@@ -1,6 +1,6 @@
 #include "picture/binding/register_choice.h"
 
-#include "picture/binding/driver_hooks.h"
+#include "app/room/qt_subscriptions.h"
 
 #include <QSignalBlocker>
 
@@ -10,8 +10,8 @@ namespace varnel::picture {
 
 // --- TRegisterToggle ------------------------------------------------------------
 
-TRegisterToggle::TRegisterToggle(TVRK_610_d &driver, Reg reg, QAbstractButton *button, QObject *parent)
-    : QObject(parent), m_driver(driver), m_reg(reg), m_button(button)
+TRegisterToggle::TRegisterToggle(NotificationHub &hub, Reg reg, QAbstractButton *button, QObject *parent)
+    : QObject(parent), m_hub(hub), m_driver(hub.driver()), m_reg(reg), m_button(button)
 {
     button->setCheckable(true);
     connect(button, &QAbstractButton::clicked, this, &TRegisterToggle::onClicked);
@@ -19,7 +19,7 @@ TRegisterToggle::TRegisterToggle(TVRK_610_d &driver, Reg reg, QAbstractButton *b
 
 void TRegisterToggle::attach()
 {
-    chainHandler(m_driver, eventOf(m_reg), this, [this] { refresh(); });
+    app::follow(m_hub, this, m_reg, [this] { refresh(); });
 }
 
 void TRegisterToggle::refresh()
@@ -46,15 +46,15 @@ void TRegisterToggle::onClicked(bool checked)
 
 // --- TRegisterChoice ------------------------------------------------------------
 
-TRegisterChoice::TRegisterChoice(TVRK_610_d &driver, Reg reg, TSmallCombo *combo, QObject *parent)
-    : QObject(parent), m_driver(driver), m_reg(reg), m_combo(combo)
+TRegisterChoice::TRegisterChoice(NotificationHub &hub, Reg reg, TSmallCombo *combo, QObject *parent)
+    : QObject(parent), m_hub(hub), m_driver(hub.driver()), m_reg(reg), m_combo(combo)
 {
     connect(combo, &TSmallCombo::activated, this, &TRegisterChoice::onActivated);
 }
 
 void TRegisterChoice::attach()
 {
-    chainHandler(m_driver, eventOf(m_reg), this, [this] { refresh(); });
+    app::follow(m_hub, this, m_reg, [this] { refresh(); });
 }
 
 void TRegisterChoice::refresh()

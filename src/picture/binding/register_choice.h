@@ -7,8 +7,8 @@
 // the signals an operator's action emits (clicked, toggled, activated), so a send
 // handler hung on them is never run by the device's own answers.
 
+#include "device/hub/notification_hub.h"
 #include "picture/controls/small_combo.h"
-#include "device/driver/vrk_610_d.h"
 
 #include <QAbstractButton>
 #include <QObject>
@@ -23,7 +23,7 @@ namespace varnel::picture {
 class TRegisterToggle : public QObject {
     Q_OBJECT
 public:
-    TRegisterToggle(TVRK_610_d &driver, Reg reg, QAbstractButton *button, QObject *parent = nullptr);
+    TRegisterToggle(NotificationHub &hub, Reg reg, QAbstractButton *button, QObject *parent = nullptr);
 
     /// Sent before each write (for example PCHAN for a per-input control).
     std::function<void(TVRK_610_d &)> beforeWrite;
@@ -38,6 +38,7 @@ public:
 private:
     void onClicked(bool checked);
 
+    NotificationHub &m_hub;
     TVRK_610_d &m_driver;
     Reg m_reg;
     QPointer<QAbstractButton> m_button;
@@ -47,7 +48,7 @@ private:
 class TRegisterChoice : public QObject {
     Q_OBJECT
 public:
-    TRegisterChoice(TVRK_610_d &driver, Reg reg, TSmallCombo *combo, QObject *parent = nullptr);
+    TRegisterChoice(NotificationHub &hub, Reg reg, TSmallCombo *combo, QObject *parent = nullptr);
 
     std::function<void(TVRK_610_d &)> beforeWrite;
     std::function<std::uint32_t()> valueSource;
@@ -61,6 +62,7 @@ public:
 private:
     void onActivated(int index);
 
+    NotificationHub &m_hub;
     TVRK_610_d &m_driver;
     Reg m_reg;
     QPointer<TSmallCombo> m_combo;

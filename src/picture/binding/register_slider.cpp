@@ -1,5 +1,7 @@
 #include "picture/binding/register_slider.h"
 
+#include "app/room/qt_subscriptions.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -25,8 +27,9 @@ void setDeviceRange(QScrollBar *bar, Reg reg)
 
 // --- TRegisterSlider ------------------------------------------------------------
 
-TRegisterSlider::TRegisterSlider(TVRK_610_d &driver, RegisterSliderRow row, QObject *parent)
-    : QObject(parent), m_driver(driver), m_row(std::move(row))
+TRegisterSlider::TRegisterSlider(NotificationHub &hub, app::MessagePrompter &prompter, RegisterSliderRow row,
+                                 QObject *parent)
+    : QObject(parent), m_hub(hub), m_prompter(prompter), m_driver(hub.driver()), m_row(std::move(row))
 {
     setObjectName(QStringLiteral("RegisterSlider_%1").arg(QLatin1String(m_row.name)));
     if (m_row.paced)
@@ -55,9 +58,9 @@ void TRegisterSlider::addView(QScrollBar *bar, QLineEdit *edit)
 
 void TRegisterSlider::attach()
 {
-    chainHandler(m_driver, eventOf(m_row.reg), this, [this] { refresh(); });
+    app::follow(m_hub, this, m_row.reg, [this] { refresh(); });
     if (m_row.paced)
-        chainHandler(m_driver, eventOf(Event::OnConnected), this, [this] { linkStateChanged(); });
+        app::follow(m_hub, this, Event::OnConnected, [this] { linkStateChanged(); });
 }
 
 QString TRegisterSlider::displayText(std::uint32_t value) const
@@ -141,7 +144,7 @@ void TRegisterSlider::onEnter(std::size_t view)
     QLineEdit *edit = m_views[view].edit;
     int entry = 0;
     if (!parseDecimalInteger(edit->text(), entry)) {
-        messageSink()(edit, notAnIntegerMessage(edit->text()));
+        m_prompter.tell(notAnIntegerMessage(edit->text()), app::MessagePrompter::Kind::Error);
         return;
     }
     const int lo = m_row.conversion ? m_row.conversion->ValMinAffichage() : m_row.entryMin;
@@ -169,8 +172,9 @@ void TRegisterSlider::onEnter(std::size_t view)
 
 // --- TSlotSlider ----------------------------------------------------------------
 
-TSlotSlider::TSlotSlider(TVRK_610_d &driver, SlotSliderRow row, QScrollBar *bar, QLineEdit *edit, QObject *parent)
-    : QObject(parent), m_driver(driver), m_row(std::move(row)), m_bar(bar), m_edit(edit)
+TSlotSlider::TSlotSlider(NotificationHub &hub, app::MessagePrompter &prompter, SlotSliderRow row, QScrollBar *bar,
+                         QLineEdit *edit, QObject *parent)
+    : QObject(parent), m_hub(hub), m_prompter(prompter), m_driver(hub.driver()), m_row(std::move(row)), m_bar(bar), m_edit(edit)
 {
     setObjectName(QStringLiteral("SlotSlider_%1").arg(QLatin1String(m_row.name)));
     setDeviceRange(bar, m_row.reg);
@@ -185,7 +189,7 @@ TSlotSlider::TSlotSlider(TVRK_610_d &driver, SlotSliderRow row, QScrollBar *bar,
 
 void TSlotSlider::attach()
 {
-    chainHandler(m_driver, eventOf(m_row.reg), this, [this] { refresh(); });
+    app::follow(m_hub, this, m_row.reg, [this] { refresh(); });
 }
 
 void TSlotSlider::showValue(int value)
@@ -214,7 +218,7 @@ void TSlotSlider::onEnter()
 {
     int entry = 0;
     if (!parseDecimalInteger(m_edit->text(), entry)) {
-        messageSink()(m_edit, notAnIntegerMessage(m_edit->text()));
+        m_prompter.tell(notAnIntegerMessage(m_edit->text()), app::MessagePrompter::Kind::Error);
         return;
     }
     m_bar->setValue(entry);  // clamped to the register's range; the edit follows
@@ -224,8 +228,8 @@ void TSlotSlider::onEnter()
 
 // --- TRegisterSliderSet ---------------------------------------------------------
 
-TRegisterSliderSet::TRegisterSliderSet(TVRK_610_d &driver, QObject *parent)
-    : QObject(parent), m_driver(driver)
+TRegisterSliderSet::TRegisterSliderSet(NotificationHub &hub, app::MessagePrompter &prompter, QObject *parent)
+    : QObject(parent), m_hub(hub), m_prompter(prompter)
 {
 }
 
@@ -252,7 +256,7 @@ void TRegisterSliderSet::build(const std::vector<RegisterSliderRow> &rows, QGrid
         grid->addWidget(edit, r, 2);
         ++r;
 
-        auto *slider = new TRegisterSlider(m_driver, row, this);
+        auto *slider = new TRegisterSlider(m_hub, m_prompter, row, this);
         slider->addView(bar, edit);
         slider->attach();
         m_sliders.push_back(slider);

@@ -15,7 +15,9 @@
 // binds them; pages describe their sliders as tables and never wire one by hand.
 
 #include "picture/binding/conversion.h"
-#include "picture/binding/driver_hooks.h"
+#include "app/room/message_prompter.h"
+#include "device/hub/notification_hub.h"
+#include "picture/binding/entry_text.h"
 #include "device/pacing/tampon_var.h"
 #include "device/driver/vrk_610_d.h"
 
@@ -49,7 +51,8 @@ struct RegisterSliderRow {
 class TRegisterSlider : public QObject {
     Q_OBJECT
 public:
-    TRegisterSlider(TVRK_610_d &driver, RegisterSliderRow row, QObject *parent = nullptr);
+    TRegisterSlider(NotificationHub &hub, app::MessagePrompter &prompter, RegisterSliderRow row,
+                    QObject *parent = nullptr);
 
     /// Adds a place showing the register (a scrollbar and its edit). The
     /// scrollbar's range becomes the register's device range.
@@ -88,6 +91,8 @@ private:
     void onEnter(std::size_t view);
     void write(std::uint32_t value);
 
+    NotificationHub &m_hub;
+    app::MessagePrompter &m_prompter;
     TVRK_610_d &m_driver;
     RegisterSliderRow m_row;
     std::vector<View> m_views;
@@ -105,7 +110,8 @@ struct SlotSliderRow {
 class TSlotSlider : public QObject {
     Q_OBJECT
 public:
-    TSlotSlider(TVRK_610_d &driver, SlotSliderRow row, QScrollBar *bar, QLineEdit *edit, QObject *parent = nullptr);
+    TSlotSlider(NotificationHub &hub, app::MessagePrompter &prompter, SlotSliderRow row, QScrollBar *bar,
+                QLineEdit *edit, QObject *parent = nullptr);
 
     /// Stores a value into the current slot's field.
     std::function<void(int)> storeInSlot;
@@ -126,6 +132,8 @@ private:
     void userValue(int value);
     void onEnter();
 
+    NotificationHub &m_hub;
+    app::MessagePrompter &m_prompter;
     TVRK_610_d &m_driver;
     SlotSliderRow m_row;
     QPointer<QScrollBar> m_bar;
@@ -136,7 +144,7 @@ private:
 class TRegisterSliderSet : public QObject {
     Q_OBJECT
 public:
-    TRegisterSliderSet(TVRK_610_d &driver, QObject *parent = nullptr);
+    TRegisterSliderSet(NotificationHub &hub, app::MessagePrompter &prompter, QObject *parent = nullptr);
 
     /// Builds the widgets of each row into `grid` (starting at `firstRow`) and binds them.
     void build(const std::vector<RegisterSliderRow> &rows, QGridLayout *grid, int firstRow = 0);
@@ -156,7 +164,8 @@ private:
         QScrollBar *bar;
         QLineEdit *edit;
     };
-    TVRK_610_d &m_driver;
+    NotificationHub &m_hub;
+    app::MessagePrompter &m_prompter;
     std::vector<TRegisterSlider *> m_sliders;
     std::vector<Widgets> m_widgets;
 };

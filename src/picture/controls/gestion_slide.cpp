@@ -51,6 +51,36 @@ QFrame *TGestionSlide::panel(int i) const
     return i >= 0 && i < pageCount() ? m_pages[std::size_t(i)].panel : nullptr;
 }
 
+int TGestionSlide::indexOf(const QWidget *page) const
+{
+    for (int i = 0; i < pageCount(); ++i)
+        if (m_pages[std::size_t(i)].widget == page)
+            return i;
+    return -1;
+}
+
+bool TGestionSlide::isPageVisible(int i) const
+{
+    return i >= 0 && i < pageCount() && m_pages[std::size_t(i)].visible;
+}
+
+void TGestionSlide::setPageVisible(int i, bool visible)
+{
+    if (i < 0 || i >= pageCount() || m_pages[std::size_t(i)].visible == visible)
+        return;
+    Page &p = m_pages[std::size_t(i)];
+    p.visible = visible;
+    p.button->setVisible(visible);
+    if (visible || i != m_itemIndex)
+        return;
+    // The page on show went away: the first page left takes its place.
+    int first = -1;
+    for (int k = 0; k < pageCount() && first < 0; ++k)
+        if (m_pages[std::size_t(k)].visible)
+            first = k;
+    click(first);
+}
+
 void TGestionSlide::setSlideTop(int v)
 {
     m_slideTop = v;

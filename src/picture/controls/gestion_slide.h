@@ -75,6 +75,12 @@ public:
     int pageCount() const { return int(m_pages.size()); }
     QToolButton *button(int i) const;
     QFrame *panel(int i) const;
+    /// The index of the page whose widget is `page`, or -1.
+    int indexOf(const QWidget *page) const;
+    /// Hides or shows page i and its button after the pages were taken (a model
+    /// without the page). Hiding the page on show brings the first visible page.
+    void setPageVisible(int i, bool visible);
+    bool isPageVisible(int i) const;
     /// One animation step (the timer calls it; tests may too).
     void tick();
 

@@ -39,8 +39,9 @@ TEST(PictureSessionTest, NestedEventLoopIsRefusedInAWindowProgram)
     test::FakePictureDevice *device = d.get();
     driver.setTransport(tConnectionType::CON_RS232, std::move(d));
     driver.setConType(tConnectionType::CON_RS232);
+    NotificationHub hub(driver);
     int handlerCalls = 0;
-    driver.setHandler(Event::OnRecString, [&](TVRK_610_d &, int) { ++handlerCalls; });
+    auto console = hub.subscribe(Event::OnRecString, [&](TVRK_610_d &, int) { ++handlerCalls; });
     const tConnectionMode modeBefore = driver.ConMode();
 
     // An event waiting in the queue: a nested loop would deliver it.
@@ -59,7 +60,7 @@ TEST(PictureSessionTest, NestedEventLoopIsRefusedInAWindowProgram)
     TransferWatch watch;
     watch.progress = [&](double) { ++progressCalls; };
     watch.stats = &stats;
-    EXPECT_EQ(RunTransfer(driver, picture, job, watch), kTextNestedLoopRefused);
+    EXPECT_EQ(RunTransfer(hub, picture, job, watch), kTextNestedLoopRefused);
 
     int stopCalls = 0;
     EXPECT_FALSE(WaitForDevice(driver, 5000, [&] {
@@ -74,10 +75,9 @@ TEST(PictureSessionTest, NestedEventLoopIsRefusedInAWindowProgram)
     EXPECT_EQ(device->records, 0);
     EXPECT_TRUE(device->bauds.empty());
     EXPECT_EQ(driver.ConMode(), modeBefore);
-    const auto h = driver.handler(Event::OnRecString);
-    ASSERT_TRUE(h);
-    h(driver, 0);
-    EXPECT_EQ(handlerCalls, 1) << "the receive handler is the one installed before";
+    EXPECT_FALSE(hub.diverted(eventOf(Event::OnRecString)));
+    driver.ReceiveText("CN1\r\n");
+    EXPECT_EQ(handlerCalls, 1) << "the received text still reaches its subscribers";
 
     QCoreApplication::processEvents();
     EXPECT_TRUE(delivered) << "the event was waiting all along";

@@ -188,8 +188,10 @@ void expectOrderlyPolls(const std::vector<Seen> &seen, Step middle)
 
 struct WorkerThreadTest : ::testing::TestWithParam<bool> {  // replies acted on by the handler?
     TVRK_610_d driver;
+    NotificationHub hub{driver};
     FakePictureDevice *device = nullptr;
-    DirectTransferDriver direct{driver};
+    DirectTransferDriver direct{hub};
+    NotificationHub::Subscription console;
     std::unique_ptr<QueuedTransferDriver> queued;
     WorkPicture picture;
     int previousHandlerCalls = 0;
@@ -201,7 +203,7 @@ struct WorkerThreadTest : ::testing::TestWithParam<bool> {  // replies acted on 
         device = d.get();
         driver.setTransport(tConnectionType::CON_RS232, std::move(d));
         driver.setConType(tConnectionType::CON_RS232);
-        driver.setHandler(Event::OnRecString, [this](TVRK_610_d &, int) { ++previousHandlerCalls; });
+        console = hub.subscribe(Event::OnRecString, [this](TVRK_610_d &, int) { ++previousHandlerCalls; });
         queued = std::make_unique<QueuedTransferDriver>(direct);
     }
     void TearDown() override
@@ -236,11 +238,10 @@ struct WorkerThreadTest : ::testing::TestWithParam<bool> {  // replies acted on 
         EXPECT_EQ(driver.ConMode(), tConnectionMode::MODE_VAR);
         ASSERT_FALSE(device->bauds.empty());
         EXPECT_EQ(device->bauds.back(), 9600u);
-        const auto h = driver.handler(Event::OnRecString);
-        ASSERT_TRUE(h);
+        EXPECT_FALSE(hub.diverted(eventOf(Event::OnRecString)));
         const int before = previousHandlerCalls;
-        h(driver, 0);
-        EXPECT_EQ(previousHandlerCalls, before + 1) << "the previous handler is back";
+        driver.ReceiveText("CN1\r\n");
+        EXPECT_EQ(previousHandlerCalls, before + 1) << "the received text reaches its subscriber again";
         EXPECT_FALSE(device->wrongThread) << "the driver was reached from a worker thread";
     }
     QImage storedImage() const

@@ -1,7 +1,5 @@
-#include "picture/binding/driver_hooks.h"
+#include "picture/binding/entry_text.h"
 
-#include <QMessageBox>
-#include <QApplication>
 #include <QRegularExpression>
 
 namespace varnel::picture {
@@ -21,14 +19,6 @@ bool parseDecimalInteger(const QString &text, int &value)
     if (ok)
         value = v;
     return ok;
-}
-
-MessageSink &messageSink()
-{
-    static MessageSink sink = [](QWidget *parent, const QString &text) {
-        QMessageBox::warning(parent, QApplication::applicationName(), text);
-    };
-    return sink;
 }
 
 }  // namespace varnel::picture

@@ -1,0 +1,85 @@
+#include "app/link/lan_setup.h"
+
+#include "app/link/lan_dlg.h"
+
+#include <QAction>
+
+namespace varnel::app {
+
+namespace {
+using L = TLanSetup;
+constexpr std::array kBindings{
+    bindingOf(Reg::TCPIP, "VRK_610_d1TCPIPchange", &L::VRK_610_d1TCPIPchange),
+    bindingOf(Reg::NETMASK, "VRK_610_d1NETMASKchange", &L::VRK_610_d1NETMASKchange),
+    bindingOf(Event::OnLOCAL_IPchange, "VRK_610_d1LOCAL_IPchange", &L::VRK_610_d1LOCAL_IPchange),
+    bindingOf(Event::OnREMOTE_IPchange, "VRK_610_d1REMOTE_IPchange", &L::VRK_610_d1REMOTE_IPchange),
+    bindingOf(Event::OnGATEWAY_IPchange, "VRK_610_d1GATEWAY_IPchange", &L::VRK_610_d1GATEWAY_IPchange),
+    bindingOf(Event::OnLOCAL_PORTchange, "VRK_610_d1LOCAL_PORTchange", &L::VRK_610_d1LOCAL_PORTchange),
+    bindingOf(Event::OnREMOTE_PORTchange, "VRK_610_d1REMOTE_PORTchange", &L::VRK_610_d1REMOTE_PORTchange),
+};
+}  // namespace
+
+TLanSetup::TLanSetup(RoomContext &context) : QObject(context.host.ownerWindow()), Room(context)
+{
+    setObjectName(QStringLiteral("TLanSetup"));
+    m_dialog = new TLanDlg(context.host.ownerWindow());
+    m_dialog->setErrorReporter(
+        [&prompter = context.prompter](QWidget *, const QString &text) { prompter.tell(text, MessagePrompter::Kind::Error); });
+    bind(this, kBindings);
+}
+
+void TLanSetup::initialise()
+{
+    if (QAction *command = context().host.command(QStringLiteral("actionDeviceLanSetup")))
+        connect(command, &QAction::triggered, this, &TLanSetup::deviceLanSetup);
+}
+
+void TLanSetup::deviceLanSetup()
+{
+    m_dialog->loadFrom(driver());
+    m_dialog->exec();
+    if (!m_dialog->isAccepted())
+        return;
+    if (!driver().Connected()) {
+        context().prompter.tell(QString::fromLatin1(kNotConnected), MessagePrompter::Kind::Warning);
+        return;
+    }
+    m_dialog->writeTo(driver());
+}
+
+void TLanSetup::VRK_610_d1TCPIPchange(TVRK_610_d &, int)
+{
+    m_dialog->setMode(driver().TCPIP() ? TLanDlg::ModeTcp : TLanDlg::ModeUdp);
+}
+
+void TLanSetup::VRK_610_d1NETMASKchange(TVRK_610_d &, int)
+{
+    m_dialog->setNetMask(QString::fromStdString(driver().NETMASK()));
+}
+
+void TLanSetup::VRK_610_d1LOCAL_IPchange(TVRK_610_d &, int)
+{
+    m_dialog->setDeviceAddress(QString::fromStdString(driver().LOCAL_IP()));
+}
+
+void TLanSetup::VRK_610_d1REMOTE_IPchange(TVRK_610_d &, int)
+{
+    m_dialog->setRemoteAddress(QString::fromStdString(driver().REMOTE_IP()));
+}
+
+void TLanSetup::VRK_610_d1GATEWAY_IPchange(TVRK_610_d &, int)
+{
+    m_dialog->setGateway(QString::fromStdString(driver().GATEWAY_IP()));
+}
+
+void TLanSetup::VRK_610_d1LOCAL_PORTchange(TVRK_610_d &, int)
+{
+    m_dialog->setDevicePort(quint32(driver().LOCAL_PORT()));
+}
+
+void TLanSetup::VRK_610_d1REMOTE_PORTchange(TVRK_610_d &, int)
+{
+    m_dialog->setRemotePort(quint32(driver().REMOTE_PORT()));
+}
+
+}  // namespace varnel::app

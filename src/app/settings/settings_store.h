@@ -1,0 +1,36 @@
+#pragma once
+// TSettingsStore: the settings file of the run. Read once at start-up into the
+// shell's settings and the driver's link, written once at shutdown; warnings and
+// the question before writing over an invalid file go to the operator.
+
+#include "app/link/link_parameters.h"
+#include "app/room/message_prompter.h"
+#include "app/settings/settings_file.h"
+#include "device/config/checksum.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace varnel::app {
+
+class TSettingsStore {
+public:
+    explicit TSettingsStore(MessagePrompter &prompter);
+
+    void setPath(const QString &path) { m_path = path; }
+    const QString &path() const { return m_path; }
+
+    /// Reads the file into `settings` and the driver's link (through `link`).
+    SettingsReadResult read(AppSettings &settings, LinkAccess &link, const QStringList &serialPorts);
+    /// Writes the file; asks first when a read failed its checksum. Returns the
+    /// error shown, if any (empty also when the operator declined).
+    QString write(const AppSettings &settings, const LinkParameters &driverLink);
+
+private:
+    MessagePrompter &m_prompter;
+    TCheckSum_NordvikDeveloppement m_checksum;
+    SettingsFile m_file{m_checksum};
+    QString m_path;
+};
+
+}  // namespace varnel::app

@@ -1,0 +1,43 @@
+#include "app/settings_window/settings_window.h"
+
+#include "app/model/model_catalogue.h"
+#include "picture/controls/gestion_slide.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace varnel::app {
+
+TForm_Settings::TForm_Settings(RoomContext &context) : QWidget(context.host.ownerWindow(), Qt::Window), Room(context)
+{
+    setObjectName(QStringLiteral("TForm_Settings"));
+    setWindowTitle(QStringLiteral("Settings"));
+    setWindowFlag(Qt::Tool, true);
+    setFixedSize(kWidth, kHeight);
+    m_slide = new picture::TGestionSlide(this);
+    m_slide->setObjectName(QStringLiteral("GestionSlide_Settings"));
+    m_slide->setGeometry(0, 0, kWidth, kHeight);
+}
+
+void TForm_Settings::initialise()
+{
+    QTabWidget *pages = context().host.settingsPages();
+    // The slide keeps the page order of the page set.
+    m_logoPage = pages->indexOf(pages->findChild<QWidget *>(QStringLiteral("TabSheet_LogoFrame")));
+    m_slide->setupAsSettingsPages(pages);
+}
+
+void TForm_Settings::applyModel(int model)
+{
+    m_slide->setPageVisible(m_logoPage, modelFeatures(model).logoAndFramePage());
+}
+
+TPlainPage::TPlainPage(RoomContext &context, const QString &objectName, const QString &caption)
+    : QWidget(nullptr), Room(context)
+{
+    setObjectName(objectName);
+    new QVBoxLayout(this);
+    context.host.settingsPages()->addTab(this, caption);
+}
+
+}  // namespace varnel::app

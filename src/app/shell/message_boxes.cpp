@@ -1,0 +1,28 @@
+#include "app/shell/message_boxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace varnel::app {
+
+void MessageBoxes::tell(const QString &text, Kind kind)
+{
+    QWidget *parent = QApplication::activeWindow();
+    const QString title = QApplication::applicationName();
+    switch (kind) {
+    case Kind::Information: QMessageBox::information(parent, title, text); break;
+    case Kind::Warning: QMessageBox::warning(parent, title, text); break;
+    case Kind::Error: QMessageBox::critical(parent, QStringLiteral("Error"), text); break;
+    }
+}
+
+bool MessageBoxes::ask(const QString &question, Buttons buttons)
+{
+    const auto choice = buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                                     : QMessageBox::Yes | QMessageBox::No;
+    const auto answer = QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(), question,
+                                              choice);
+    return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
+}
+
+}  // namespace varnel::app

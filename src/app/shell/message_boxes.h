@@ -1,0 +1,14 @@
+#pragma once
+// The application's MessagePrompter: modal message boxes over the active window.
+
+#include "app/room/message_prompter.h"
+
+namespace varnel::app {
+
+class MessageBoxes final : public MessagePrompter {
+public:
+    void tell(const QString &text, Kind kind) override;
+    bool ask(const QString &question, Buttons buttons) override;
+};
+
+}  // namespace varnel::app

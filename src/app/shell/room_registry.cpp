@@ -1,0 +1,89 @@
+// The application's rooms: every window, page and region of the main window,
+// one row each. Windows come in start-up order; regions and pages are created
+// with the main window in the order listed, which is also the order in which
+// they take their share of each main-timer step.
+#include "app/room/room_registry.h"
+
+#include "app/inputs/input_selection.h"
+#include "app/inputs/inputs_settings_page.h"
+#include "app/inputs/user_famx_form.h"
+#include "app/link/connection_setup.h"
+#include "app/link/lan_setup.h"
+#include "app/settings_window/settings_window.h"
+#include "app/shell/button_panel.h"
+#include "app/shell/connection_display.h"
+#include "app/shell/plain_window.h"
+#include "app/shell/status_bar_panels.h"
+#include "app/shell/update_notice.h"
+#include "picture/effects/effect_keys.h"
+#include "picture/effects/effects_panel.h"
+#include "picture/image/image_page.h"
+#include "picture/output/output_page.h"
+#include "picture/transition/take_bar.h"
+
+namespace varnel::app {
+
+namespace {
+
+template <class T>
+Room *make(RoomContext &context, const RoomRow &)
+{
+    return new T(context);
+}
+
+Room *plainPage(RoomContext &context, const RoomRow &row)
+{
+    return new TPlainPage(context, QString::fromLatin1(row.className), QString::fromUtf8(row.caption));
+}
+
+constexpr Room *(*kPlain)(RoomContext &, const RoomRow &) = &TPlainWindow::create;
+
+}  // namespace
+
+const std::vector<RoomRow> &defaultRooms()
+{
+    using K = RoomKind;
+    static const std::vector<RoomRow> rows{
+        // Regions of the main window.
+        {K::Region, "TConnectionDisplay", "", &make<TConnectionDisplay>},
+        {K::Region, "TStatusBarPanels", "", &make<TStatusBarPanels>},
+        {K::Region, "TInputSelection", "", &make<TInputSelection>},
+        {K::Region, "TEffectKeys", "", &make<picture::TEffectKeys>},
+        {K::Region, "TTakeBar", "", &make<picture::TTakeBar>},
+        {K::Region, "TEffectsPanel", "", &make<picture::TEffectsPanel>},
+        {K::Region, "TButtonPanel", "", &make<TButtonPanel>},
+        {K::Region, "TUpdateNotice", "", &make<TUpdateNotice>},
+        // The settings page set, in page order.
+        {K::Page, "TabSheet_InputsSettings", TInputsSettingsPage::kCaption, &make<TInputsSettingsPage>},
+        {K::Page, "TabSheet_Output", picture::TOutputPage::kCaption, &make<picture::TOutputPage>},
+        {K::Page, "TabSheet_Image", picture::TImagePage::kCaption, &make<picture::TImagePage>},
+        {K::Page, "TabSheet_LogoFrame", "Logo && Frame", &plainPage},
+        {K::Page, "TabSheet_Audio", "Audio", &plainPage},
+        {K::Page, "TabSheet_Transition", "Transition", &plainPage},
+        // The windows, in start-up order.
+        {K::Window, "TForm_Main_VarnelOrla", "....", nullptr},
+        {K::Window, "TForm_Panel_MSG", "", kPlain},
+        {K::Window, "TForm_Debug2007", "Debug", kPlain},
+        {K::Window, "TLogoFormProgress", "Transfer in progress ...", kPlain},
+        {K::Window, "TLanDlg", "VARNEL LAN Status", &make<TLanSetup>},
+        {K::Window, "TForm_EDIDDVI", "EDID DVI", kPlain},
+        {K::Window, "TForm_UserFamx", "Input Format", &make<TForm_UserFamx>},
+        {K::Window, "TForm_MessageProjector", "Message projector", kPlain},
+        {K::Window, "TLogoFrameLoad", "Logos & Frames Loader", kPlain},
+        {K::Window, "TFormGradient", "Gradient", kPlain},
+        {K::Window, "TForm_doubleLogo_Main", "Cadrage logo(s) main", kPlain},
+        {K::Window, "TForm_doubleLogo_Preview", "Cadrage logo(s) preview", kPlain},
+        {K::Window, "TForm_ManuelCadrage", "PiP adjustment", kPlain},
+        {K::Window, "TForm_Transition", "Transition", kPlain},
+        {K::Window, "TForm_Status", "Status", kPlain},
+        {K::Window, "TForm_Settings", "Settings", &make<TForm_Settings>},
+        {K::Window, "TAbout_VRK", "About VarnelSerie remote control", kPlain},
+        {K::Window, "TForm_Customize", "Customize", kPlain},
+        {K::Window, "TConTypeCfgForm", "Connection Configuration", &make<TConnectionSetup>},
+        {K::Window, "TStoringBar", "Please Wait .....", kPlain},
+        {K::Window, "TForm_CadragePIP", "Cadrage PiP", kPlain},
+    };
+    return rows;
+}
+
+}  // namespace varnel::app

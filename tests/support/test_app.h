@@ -1,0 +1,96 @@
+#pragma once
+// TestApp: the application's main window with its rooms, as start-up builds it,
+// over a driver whose TCP transport records every write, with a recording
+// prompter and no settings file. The link counts as connected, so writes go out.
+//
+//   TestApp app;                          // every room of the registry
+//   app.receive(report(Reg::DEV, 41));    // a device reports
+//   app.room<TInputSelection>()->...;
+//   EXPECT_TRUE(app.take().empty());      // nothing was written back
+
+#include "app/shell/main_window.h"
+#include "app/shell/startup.h"
+#include "support/device_text.h"
+#include "support/recording_prompter.h"
+#include "support/recording_transport.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace varnel::test {
+
+struct TestAppOptions {
+    /// DEV reported once everything exists (0: none).
+    std::uint32_t dev = 0;
+    /// The rooms; empty: the application's registry.
+    std::vector<app::RoomRow> rooms;
+    QStringList serialPorts;
+    /// Reads and writes the link; empty: the driver's own.
+    std::unique_ptr<app::LinkAccess> link;
+};
+
+class TestApp {
+public:
+    explicit TestApp(TestAppOptions options = {})
+    {
+        auto driver = std::make_unique<TVRK_610_d>();
+        auto transport = std::make_unique<RecordingTransport>();
+        tcp = transport.get();
+        driver->setTransport(tConnectionType::CON_TCP, std::move(transport));
+        driver->setConType(tConnectionType::CON_TCP);
+        auto recorder = std::make_unique<RecordingPrompter>();
+        prompter = recorder.get();
+        app::MainWindowOptions o;
+        o.prompter = std::move(recorder);
+        o.rooms = options.rooms;
+        o.link = std::move(options.link);
+        window = std::make_unique<app::TForm_Main_VarnelOrla>(std::move(driver), std::move(o));
+        for (const app::RoomRow &row : app::startupWindows(options.rooms.empty() ? app::defaultRooms() : options.rooms))
+            window->createWindow(row);
+        window->setSerialPorts(options.serialPorts);
+        window->initialise();
+        this->driver().setConMode(tConnectionMode::MODE_VAR);  // the link is up: writes go out
+        if (options.dev)
+            receive(report(Reg::DEV, options.dev));
+        tcp->clear();
+    }
+
+    TVRK_610_d &driver() { return window->VRK_610_d1(); }
+    NotificationHub &hub() { return window->hub(); }
+    app::ShellState &shell() { return window->shell(); }
+    void receive(std::string_view text) { driver().ReceiveText(text); }
+    std::vector<std::string> take() { return tcp->take(); }
+
+    template <class T>
+    T &room()
+    {
+        T *r = window->room<T>();
+        if (!r)
+            qFatal("no room %s", typeid(T).name());
+        return *r;
+    }
+    template <class T = QWidget>
+    T *child(const QString &name)
+    {
+        for (QWidget *top : QList<QWidget *>{window.get()} + window->findChildren<QWidget *>())
+            if (top->objectName() == name)
+                if (auto *t = qobject_cast<T *>(top))
+                    return t;
+        qFatal("no child %s", qPrintable(name));
+        return nullptr;
+    }
+    QWidget *startupWindow(const char *className) { return window->window(QString::fromLatin1(className)); }
+    void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            window->mainTimerTick();
+    }
+    void oneSecond() { tick(2); }
+
+    std::unique_ptr<app::TForm_Main_VarnelOrla> window;
+    RecordingTransport *tcp = nullptr;
+    RecordingPrompter *prompter = nullptr;
+};
+
+}  // namespace varnel::test
