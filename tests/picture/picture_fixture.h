@@ -1,12 +1,11 @@
 #pragma once
 // Shared pieces of the widget tests.
-// ConnectedDriver: a driver with the real register ranges and a recording TCP
-// transport, marked connected; `sent()` lists the commands written since the last
-// `clearSent()`, `report("BR10")` feeds one line from the device.
+// ConnectedDriver: the shared fake device with the writes as a QStringList and a
+// recording prompter; `report("BR10")` feeds one line from the device.
 // Thumb helpers find the scrollbar's handle and drag it with real mouse events.
 
-#include "picture/binding/driver_hooks.h"
-#include "device/driver/vrk_610_d.h"
+#include "support/fake_device.h"
+#include "support/recording_prompter.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -21,48 +20,17 @@
 
 namespace varnel::picture::test {
 
-class RecordingTransport : public LinkTransport {
-public:
-    void write(std::string_view text) override { writes << QString::fromLatin1(text.data(), qsizetype(text.size())); }
-    QStringList writes;
-};
-
-struct ConnectedDriver {
-    ConnectedDriver()
+/// A connected driver with its hub (FakeDevice), the writes as a QStringList, and
+/// a prompter that records the entry error messages.
+struct ConnectedDriver : varnel::test::FakeDevice {
+    QStringList sent() const
     {
-        auto t = std::make_unique<RecordingTransport>();
-        tcp = t.get();
-        driver.SetRanges(&VarRanges, false);
-        driver.setTransport(tConnectionType::CON_TCP, std::move(t));
-        driver.setConType(tConnectionType::CON_TCP);
-        driver.setConMode(tConnectionMode::MODE_VAR);  // connected
-        tcp->writes.clear();
+        QStringList l;
+        for (const std::string &w : FakeDevice::sent())
+            l << QString::fromStdString(w);
+        return l;
     }
-    QStringList sent() const { return tcp->writes; }
-    void clearSent() { tcp->writes.clear(); }
-    void report(const std::string &line) { driver.ReceiveText(line + "\r\n"); }
-    /// Loses the device: the supervision declares the link down (OnConnected fires).
-    void loseDevice()
-    {
-        driver.setLinkState(LS_WAIT);
-        driver.TimerTick();
-        driver.TimerTick();
-    }
-
-    TVRK_610_d driver;
-    RecordingTransport *tcp = nullptr;
-};
-
-/// Records the entry error messages instead of opening message boxes.
-struct MessageRecorder {
-    MessageRecorder()
-    {
-        saved = messageSink();
-        messageSink() = [this](QWidget *, const QString &text) { messages << text; };
-    }
-    ~MessageRecorder() { messageSink() = saved; }
-    QStringList messages;
-    MessageSink saved;
+    varnel::test::RecordingPrompter prompter;
 };
 
 inline QRect handleRect(QScrollBar *bar)

@@ -14,11 +14,21 @@
 #include "support/recording_prompter.h"
 #include "support/recording_transport.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
 
 namespace varnel::test {
+
+/// The writes as one text, space-separated ("4PC 1PE").
+inline QString joined(const std::vector<std::string> &writes)
+{
+    QStringList l;
+    for (const auto &w : writes)
+        l << QString::fromStdString(w);
+    return l.join(QLatin1Char(' '));
+}
 
 struct TestAppOptions {
     /// DEV reported once everything exists (0: none).
@@ -28,17 +38,25 @@ struct TestAppOptions {
     QStringList serialPorts;
     /// Reads and writes the link; empty: the driver's own.
     std::unique_ptr<app::LinkAccess> link;
+    /// The driver; empty: one whose TCP transport records every write.
+    std::unique_ptr<TVRK_610_d> driver;
 };
 
 class TestApp {
 public:
+    /// The application with a device that reported `dev`.
+    explicit TestApp(std::uint32_t dev) : TestApp(withDevice(dev)) {}
     explicit TestApp(TestAppOptions options = {})
     {
-        auto driver = std::make_unique<TVRK_610_d>();
-        auto transport = std::make_unique<RecordingTransport>();
-        tcp = transport.get();
-        driver->setTransport(tConnectionType::CON_TCP, std::move(transport));
-        driver->setConType(tConnectionType::CON_TCP);
+        std::unique_ptr<TVRK_610_d> driver = std::move(options.driver);
+        const bool recording = !driver;
+        if (recording) {
+            driver = std::make_unique<TVRK_610_d>();
+            auto transport = std::make_unique<RecordingTransport>();
+            tcp = transport.get();
+            driver->setTransport(tConnectionType::CON_TCP, std::move(transport));
+            driver->setConType(tConnectionType::CON_TCP);
+        }
         auto recorder = std::make_unique<RecordingPrompter>();
         prompter = recorder.get();
         app::MainWindowOptions o;
@@ -50,6 +68,8 @@ public:
             window->createWindow(row);
         window->setSerialPorts(options.serialPorts);
         window->initialise();
+        if (!recording)
+            return;
         this->driver().setConMode(tConnectionMode::MODE_VAR);  // the link is up: writes go out
         if (options.dev)
             receive(report(Reg::DEV, options.dev));
@@ -87,6 +107,13 @@ public:
             window->mainTimerTick();
     }
     void oneSecond() { tick(2); }
+
+    static TestAppOptions withDevice(std::uint32_t dev)
+    {
+        TestAppOptions o;
+        o.dev = dev;
+        return o;
+    }
 
     std::unique_ptr<app::TForm_Main_VarnelOrla> window;
     RecordingTransport *tcp = nullptr;

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -49,12 +48,11 @@ const QString kLocalPortError = QStringLiteral("Local Port must be an integer be
 
 }  // namespace
 
-TConTypeCfgForm::TConTypeCfgForm(QWidget *parent) : QDialog(parent)
+TConTypeCfgForm::TConTypeCfgForm(MessagePrompter &prompter, QWidget *parent) : QDialog(parent), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("TConTypeCfgForm"));
     setWindowTitle(QStringLiteral("Connection Configuration"));
     setModal(true);
-    m_report = [](QWidget *p, const QString &text) { QMessageBox::critical(p, QStringLiteral("Error"), text); };
 
     auto *typeBox = new QGroupBox(QStringLiteral("Connection Type"), this);
     typeBox->setObjectName(QStringLiteral("groupConnectionType"));
@@ -297,8 +295,7 @@ QStringList TConTypeCfgForm::pressOk()
     default: break;
     }
     for (const QString &e : errors)
-        if (m_report)
-            m_report(this, e);
+        m_prompter.tell(e, MessagePrompter::Kind::Error);
     if (!errors.isEmpty())
         return errors;
     m_accepted = true;

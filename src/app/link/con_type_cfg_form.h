@@ -4,6 +4,8 @@
 
 #include "app/link/link_parameters.h"
 
+#include "app/room/message_prompter.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -20,15 +22,14 @@ namespace varnel::app {
 class TConTypeCfgForm : public QDialog {
     Q_OBJECT
 public:
-    /// Shows one error box (type error, OK button); tests collect the texts instead.
-    using ErrorReporter = std::function<void(QWidget *parent, const QString &text)>;
 
     /// Prefix of a serial port's device path. The port list and Port hold the
     /// platform's short names ("ttyUSB0"); a Port given as a path is found by its name,
     /// and "OK" keeps it as given while that same entry is selected.
     static constexpr const char *kDevicePathPrefix = "/dev/";
 
-    explicit TConTypeCfgForm(QWidget *parent = nullptr);
+    /// Errors of "OK" go to `prompter` (error messages).
+    explicit TConTypeCfgForm(MessagePrompter &prompter, QWidget *parent = nullptr);
 
     tConnectionType ConType() const { return m_type; }
     void setConType(tConnectionType type);
@@ -52,7 +53,6 @@ public:
     void setAmxVisible(bool visible);
 
     bool isAccepted() const { return m_accepted; }
-    void setErrorReporter(ErrorReporter reporter) { m_report = std::move(reporter); }
 
     /// Runs the checks of "OK" for the selected type; on success takes the values,
     /// accepts and closes. Returns the messages shown (empty on success).
@@ -76,7 +76,7 @@ private:
     QString m_ipRemoteAddress = QStringLiteral("192.168.0.10");
     QStringList m_ports;
     bool m_accepted = false;
-    ErrorReporter m_report;
+    MessagePrompter &m_prompter;
 
     QButtonGroup *m_group = nullptr;
     QRadioButton *m_none = nullptr;

@@ -9,9 +9,7 @@ namespace varnel::app {
 TConnectionSetup::TConnectionSetup(RoomContext &context) : QObject(context.host.ownerWindow()), Room(context)
 {
     setObjectName(QStringLiteral("TConnectionSetup"));
-    m_dialog = new TConTypeCfgForm(context.host.ownerWindow());
-    m_dialog->setErrorReporter(
-        [&prompter = context.prompter](QWidget *, const QString &text) { prompter.tell(text, MessagePrompter::Kind::Error); });
+    m_dialog = new TConTypeCfgForm(context.prompter, context.host.ownerWindow());
 }
 
 void TConnectionSetup::initialise()

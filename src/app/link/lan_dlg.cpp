@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -62,12 +61,11 @@ bool parsePort(const QString &text, quint16 &port)
 
 }  // namespace
 
-TLanDlg::TLanDlg(QWidget *parent) : QDialog(parent)
+TLanDlg::TLanDlg(MessagePrompter &prompter, QWidget *parent) : QDialog(parent), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("TLanDlg"));
     setWindowTitle(QStringLiteral("VARNEL LAN Status"));
     setModal(true);
-    m_report = [](QWidget *p, const QString &text) { QMessageBox::critical(p, QStringLiteral("Error"), text); };
 
     auto *fields = new QWidget(this);
     fields->setObjectName(QStringLiteral("fields"));
@@ -250,8 +248,7 @@ QString TLanDlg::pressApply()
                 continue;
             const QString message =
                 QStringLiteral("%1 '%2' %3").arg(QString::fromLatin1(kCaptions[f]), texts[f], problem);
-            if (m_report)
-                m_report(this, message);
+            m_prompter.tell(message, MessagePrompter::Kind::Error);
             m_edits[f]->setFocus();
             m_edits[f]->selectAll();
             return message;

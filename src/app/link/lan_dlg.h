@@ -2,6 +2,8 @@
 // TLanDlg: the "VARNEL LAN Status" dialog. Shows and edits the device's own network
 // settings (mode, addresses, ports, net mask); the main window writes the result.
 
+#include "app/room/message_prompter.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -21,9 +23,9 @@ class TLanDlg : public QDialog {
     Q_OBJECT
 public:
     enum Mode { ModeSerial = 1, ModeUdp = 2, ModeTcp = 3 };
-    using ErrorReporter = std::function<void(QWidget *parent, const QString &text)>;
 
-    explicit TLanDlg(QWidget *parent = nullptr);
+    /// Errors of "Apply" go to `prompter` (error messages).
+    explicit TLanDlg(MessagePrompter &prompter, QWidget *parent = nullptr);
 
     int mode() const { return m_mode; }
     void setMode(int mode);
@@ -41,7 +43,6 @@ public:
     void setNetMask(const QString &text);
 
     bool isAccepted() const { return m_accepted; }
-    void setErrorReporter(ErrorReporter reporter) { m_report = std::move(reporter); }
 
     /// Loads mode and fields from the driver's LAN registers.
     void loadFrom(const TVRK_610_d &driver);
@@ -69,7 +70,7 @@ private:
     /// The remote address writeTo() sends: the device's, or the one accepted in mode 2.
     QString m_remoteAddress;
     bool m_accepted = false;
-    ErrorReporter m_report;
+    MessagePrompter &m_prompter;
 
     QRadioButton *m_udp = nullptr;
     QRadioButton *m_tcp = nullptr;

@@ -22,9 +22,7 @@ constexpr std::array kBindings{
 TLanSetup::TLanSetup(RoomContext &context) : QObject(context.host.ownerWindow()), Room(context)
 {
     setObjectName(QStringLiteral("TLanSetup"));
-    m_dialog = new TLanDlg(context.host.ownerWindow());
-    m_dialog->setErrorReporter(
-        [&prompter = context.prompter](QWidget *, const QString &text) { prompter.tell(text, MessagePrompter::Kind::Error); });
+    m_dialog = new TLanDlg(context.prompter, context.host.ownerWindow());
     bind(this, kBindings);
 }
 

@@ -31,7 +31,7 @@ public:
 private:
     void setShown(const QString &text);
 
-    QString m_shown = QString::fromLatin1(kIdle);
+    QString m_shown;  // empty until something is shown
     QString m_remembered;
     bool m_storing = false;
 };

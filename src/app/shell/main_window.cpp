@@ -237,11 +237,12 @@ void TForm_Main_VarnelOrla::buildRegions()
     auto *row = new QHBoxLayout(surface);
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(6);
-    auto container = [this](Region r, const char *name, QWidget *parent) {
+    auto container = [this](Region r, const char *name, QWidget *parent, bool margins = false) {
         auto *w = new QFrame(parent);
         w->setObjectName(QString::fromLatin1(name));
         auto *l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
+        if (!margins)
+            l->setContentsMargins(0, 0, 0, 0);
         m_regions.emplace_back(r, w);
         return w;
     };
@@ -258,8 +259,8 @@ void TForm_Main_VarnelOrla::buildRegions()
     columnLayout->addStretch(1);
     row->addWidget(column);
     row->addWidget(container(Region::EffectsPanel, "regionEffects", surface), 1);
-    row->addWidget(container(Region::TBar, "columnTBar", surface));
-    row->addWidget(container(Region::ButtonPanel, "panelButtons", surface));
+    row->addWidget(container(Region::TBar, "columnTBar", surface, true));
+    row->addWidget(container(Region::ButtonPanel, "panelButtons", surface, true));
     m_regions.emplace_back(Region::Overlay, surface);
 
     // The settings page set; the "Settings" window presents it.

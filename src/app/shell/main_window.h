@@ -52,6 +52,7 @@ public:
     /// 0..255 shown as -128..127, and zoom 0..200 shown as 100..200 percent.
     const picture::TConversion &Conversion1() const { return m_conversion1; }
     const picture::TConversion &Conversion_Zoom() const { return m_conversionZoom; }
+    QStatusBar *statusBar() override { return QMainWindow::statusBar(); }
 
     // --- rooms ------------------------------------------------------------------------
     /// Creates the room of a window row (start-up calls it in row order).
@@ -101,7 +102,6 @@ private:
     QWidget *ownerWindow() override { return this; }
     QWidget *region(Region region) override;
     QAction *command(const QString &name) override;
-    QStatusBar *statusBar() override { return QMainWindow::statusBar(); }
     QTabWidget *settingsPages() override { return m_pages; }
 
     void buildMenus();

@@ -9,8 +9,8 @@
 #include "sim_models.h"
 
 #include "app/inputs/input_selection.h"
-#include "app/shell/main_window.h"
 #include "device/link/qt_link.h"
+#include "support/test_app.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -34,16 +34,18 @@ void TestInputsEndToEnd::chooseAndTakeFollowTheDevice()
     if (!device.start(&error))
         QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + error));
 
-    TForm_Main_VarnelOrla window(makeQtDriver());
-    window.initialise();
+    test::TestAppOptions appOptions;
+    appOptions.driver = makeQtDriver();
+    test::TestApp app(std::move(appOptions));
+    TForm_Main_VarnelOrla &window = *app.window;
     window.show();
     TVRK_610_d &d = window.VRK_610_d1();
     d.setIpRemoteAddress("127.0.0.1");
     d.setIpRemotePort(device.tcpPort());
     d.setConType(tConnectionType::CON_TCP);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!window.notConnected(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.queryDone() || d.queryall() == 0, 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.shell().notConnected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.shell().queryDone, 6000);
     QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QWidget *>(QStringLiteral("panelPleaseWait"))->isHidden(), 6000);
 
     const int oldMain = int(d.ICHM());
@@ -56,7 +58,7 @@ void TestInputsEndToEnd::chooseAndTakeFollowTheDevice()
 
     // Requested, then on preview: bold green.
     QTRY_COMPARE_WITH_TIMEOUT(int(d.ICHP()), chosen, 3000);
-    TInputSelection &inputs = window.inputSelection();
+    TInputSelection &inputs = app.room<TInputSelection>();
     QTRY_COMPARE_WITH_TIMEOUT(inputs.shownLook(chosen).colour, SourceLook::Green, 2000);
     QVERIFY(inputs.shownLook(chosen).bold);
     QCOMPARE(inputs.shownLook(oldMain).colour, SourceLook::Red);

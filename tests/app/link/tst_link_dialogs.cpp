@@ -1,14 +1,18 @@
 // The connection dialog and the device network dialog: the checks of "OK", the
 // port list rules, "AMX", the panels, and the order of the device writes.
-#include "app/app_fixture.h"
 #include "app/link/con_type_cfg_form.h"
+#include "app/link/connection_setup.h"
 #include "app/link/lan_dlg.h"
+#include "app/link/lan_setup.h"
+#include "support/test_app.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -16,19 +20,16 @@
 
 using namespace varnel;
 using namespace varnel::app;
-using namespace varnel::app::test;
+using namespace varnel::test;
 
 Q_DECLARE_METATYPE(varnel::tConnectionType)
 
 namespace {
 
 struct ConnectionDialog {
-    TConTypeCfgForm form;
-    QStringList errors;
-    ConnectionDialog()
-    {
-        form.setErrorReporter([this](QWidget *, const QString &text) { errors << text; });
-    }
+    RecordingPrompter prompter;
+    TConTypeCfgForm form{prompter};
+    const QStringList &errors = prompter.told;
     template <class T> T *get(const char *name) { return form.findChild<T *>(QString::fromLatin1(name)); }
     void type(const char *edit, const QString &text)
     {
@@ -43,10 +44,43 @@ struct ConnectionDialog {
 QStringList sentTexts(const RecordingTransport &transport)
 {
     QStringList texts;
-    for (const auto &s : transport.writes)
+    for (const auto &s : transport.writes())
         texts << QString::fromStdString(s);
     return texts;
 }
+
+/// Records the link property writes in order.
+class RecordingLink : public LinkAccess {
+public:
+    LinkParameters current;
+    QStringList writes;
+    LinkParameters read() const override { return current; }
+    void setConType(tConnectionType t) override
+    {
+        writes << QStringLiteral("ConType=%1").arg(int(t));
+        current.type = t;
+    }
+    void setPort(const QString &p) override
+    {
+        writes << QStringLiteral("Port=") + p;
+        current.port = p;
+    }
+    void setIpLocalPort(int p) override
+    {
+        writes << QStringLiteral("IpLocalPort=%1").arg(p);
+        current.localPort = p;
+    }
+    void setIpRemotePort(int p) override
+    {
+        writes << QStringLiteral("IpRemotePort=%1").arg(p);
+        current.remotePort = p;
+    }
+    void setIpRemoteAddress(const QString &a) override
+    {
+        writes << QStringLiteral("IpRemoteAddress=") + a;
+        current.remoteAddress = a;
+    }
+};
 
 bool containsRun(const QStringList &all, const QStringList &run)
 {
@@ -60,8 +94,9 @@ bool containsRun(const QStringList &all, const QStringList &run)
 struct LanSetup {
     TVRK_610_d driver;
     RecordingTransport *transport = nullptr;
-    TLanDlg dlg;
-    QStringList errors;
+    RecordingPrompter prompter;
+    TLanDlg dlg{prompter};
+    const QStringList &errors = prompter.told;
     bool openAfterApply = false;
     QWidget *focus = nullptr;
 
@@ -73,7 +108,6 @@ struct LanSetup {
         driver.setConType(tConnectionType::CON_TCP);
         driver.ReceiveText("DEV41\r\n");
         driver.setConMode(tConnectionMode::MODE_VAR);  // connected
-        dlg.setErrorReporter([this](QWidget *, const QString &text) { errors << text; });
     }
     QLineEdit *edit(const QString &name) { return dlg.findChild<QLineEdit *>(name); }
     void fillValid()
@@ -88,7 +122,7 @@ struct LanSetup {
     QStringList run(const std::function<void()> &editFields)
     {
         dlg.loadFrom(driver);
-        transport->writes.clear();
+        transport->clear();
         QTimer::singleShot(0, &dlg, [&] {
             editFields();
             QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("buttonApply")), Qt::LeftButton);
@@ -126,6 +160,10 @@ private slots:
     void lanApplyChecksTheShownFields();
     void lanTcpResendsTheDeviceRemoteEndpoint();
     void lanDialogFollowsTheDevice();
+    void deviceLanSetupCommand_data();
+    void deviceLanSetupCommand();
+    void rs232LanSetup_data();
+    void rs232LanSetup();
 };
 
 void TestLinkDialogs::okChecks_data()
@@ -276,16 +314,14 @@ void TestLinkDialogs::tcpAddressIsCopiedToUdp()
 
 void TestLinkDialogs::rs232DisabledWithoutPorts()
 {
-    auto w = makeWindow();
-    TConTypeCfgForm form(w.window.get());
-    Companions c;
-    c.connectionDialog = &form;
-    w.window->setCompanions(c);
-    w.window->setSerialPorts({});
-    QVERIFY(!form.findChild<QRadioButton *>(QStringLiteral("radioRs232"))->isEnabled());
-    w.window->setSerialPorts({QStringLiteral("ttyS0")});
-    QVERIFY(form.findChild<QRadioButton *>(QStringLiteral("radioRs232"))->isEnabled());
-    QCOMPARE(form.ports(), QStringList{QStringLiteral("ttyS0")});
+    for (const QStringList &ports : {QStringList{}, QStringList{QStringLiteral("ttyS0")}}) {
+        TestAppOptions o;
+        o.serialPorts = ports;
+        TestApp app(std::move(o));
+        TConTypeCfgForm *form = app.room<TConnectionSetup>().dialog();
+        QCOMPARE(form->findChild<QRadioButton *>(QStringLiteral("radioRs232"))->isEnabled(), !ports.isEmpty());
+        QCOMPARE(form->ports(), ports);
+    }
 }
 
 void TestLinkDialogs::lanModes_data()
@@ -300,7 +336,8 @@ void TestLinkDialogs::lanModes_data()
 void TestLinkDialogs::lanModes()
 {
     QFETCH(int, mode);
-    TLanDlg dlg;
+    RecordingPrompter prompter;
+    TLanDlg dlg(prompter);
     dlg.setMode(mode);
     dlg.show();
     for (const char *name : {"editRemoteAddress", "editRemotePort"})
@@ -331,11 +368,8 @@ void TestLinkDialogs::lanApplyWrites()
 {
     QFETCH(int, mode);
     QFETCH(QStringList, sent);
-    auto w = makeWindow();
-    w.receive("DEV41\r\n");
-    w.driver().setConMode(tConnectionMode::MODE_VAR);  // connected
-    w.tcp->writes.clear();
-    TLanDlg dlg;
+    TestApp app(41);
+    TLanDlg &dlg = *app.room<TLanSetup>().dialog();
     dlg.setMode(mode);
     dlg.setDeviceAddress(QStringLiteral("192.168.0.20"));
     dlg.setRemoteAddress(QStringLiteral("192.168.0.1"));
@@ -345,9 +379,9 @@ void TestLinkDialogs::lanApplyWrites()
     dlg.setNetMask(QStringLiteral("255.255.255.0"));
     QCOMPARE(dlg.pressApply(), QString());
     QVERIFY(dlg.isAccepted());
-    dlg.writeTo(w.driver());
+    dlg.writeTo(app.driver());
     QStringList actual;
-    for (const auto &s : w.tcp->writes)
+    for (const auto &s : app.take())
         actual << QString::fromStdString(s);
     if (mode == TLanDlg::ModeSerial) {
         QCOMPARE(actual, sent);
@@ -482,17 +516,119 @@ void TestLinkDialogs::lanTcpResendsTheDeviceRemoteEndpoint()
 
 void TestLinkDialogs::lanDialogFollowsTheDevice()
 {
-    auto w = makeWindow();
-    TLanDlg dlg;
-    Companions c;
-    c.lanDialog = &dlg;
-    w.window->setCompanions(c);
-    w.receive(report(Reg::TCPIP, 1) + report(Reg::PADIP, 1) + report(Reg::IP4, 10) + report(Reg::IP3, 1) +
+    TestApp app;
+    TLanDlg &dlg = *app.room<TLanSetup>().dialog();
+    app.receive(report(Reg::TCPIP, 1) + report(Reg::PADIP, 1) + report(Reg::IP4, 10) + report(Reg::IP3, 1) +
               report(Reg::IP2, 2) + report(Reg::IP1, 3) + report(Reg::IPPORT, 4001));
     QCOMPARE(dlg.mode(), int(TLanDlg::ModeTcp));
     QCOMPARE(dlg.deviceAddress(), QStringLiteral("10.1.2.3"));
     QCOMPARE(dlg.devicePort(), quint16(4001));
-    QVERIFY(w.tcp->writes.empty());
+    QVERIFY(app.take().empty());
+}
+
+void TestLinkDialogs::deviceLanSetupCommand_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<bool>("sends");
+    QTest::newRow("connected") << true << QStringLiteral("255.255.255.0") << QStringList{} << true;
+    QTest::newRow("not connected: told, nothing sent")
+        << false << QStringLiteral("255.255.255.0") << QStringList{QString::fromLatin1(TLanSetup::kNotConnected)}
+        << false;
+    QTest::newRow("a bad mask is refused before anything goes out")
+        << true << QStringLiteral("255.0.255.0")
+        << QStringList{QStringLiteral("NetMask : '255.0.255.0' is not a valid net mask (255.0.0.0 to 255.255.255.255, "
+                                      "ones then zeros).")}
+        << false;
+}
+
+// "Device LAN Setup" from the menu: the dialog comes loaded from the device, and
+// what is applied goes out only to a connected device.
+void TestLinkDialogs::deviceLanSetupCommand()
+{
+    QFETCH(bool, connected);
+    QFETCH(QString, mask);
+    QFETCH(bool, sends);
+    TestApp app(41);
+    app.receive(report(Reg::LANENABLE, 1) + report(Reg::TCPIP, 0) + report(Reg::PADIP, 0) + report(Reg::IP4, 10) +
+                report(Reg::IP3, 0) + report(Reg::IP2, 0) + report(Reg::IP1, 5) + report(Reg::IPPORT, 10500) +
+                report(Reg::NETMASK, 8));
+    if (!connected)
+        app.driver().setConType(tConnectionType::CON_NONE);
+    app.take();
+    TLanDlg &dlg = *app.room<TLanSetup>().dialog();
+    QTimer::singleShot(0, &dlg, [&] {
+        QCOMPARE(dlg.deviceAddress(), QStringLiteral("10.0.0.5"));
+        auto *edit = dlg.findChild<QLineEdit *>(QStringLiteral("editNetMask"));
+        edit->setText(mask);
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("buttonApply")), Qt::LeftButton);
+        if (dlg.isVisible())
+            dlg.pressCancel();
+    });
+    app.window->findChild<QAction *>(QStringLiteral("actionDeviceLanSetup"))->trigger();
+    QTEST(app.prompter->told, "told");
+    const QString sent = joined(app.take());
+    QCOMPARE(sent.endsWith(QLatin1String("1ns 1ne")), sends);
+    if (!sends)
+        QCOMPARE(sent, QString());
+}
+
+void TestLinkDialogs::rs232LanSetup_data()
+{
+    QTest::addColumn<QString>("driverPort");
+    QTest::addColumn<tConnectionType>("type");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("writes");
+    const auto tcp = tConnectionType::CON_TCP;
+    QTest::newRow("unchanged") << QStringLiteral("ttyS0") << tcp << QStringLiteral("192.168.0.10") << false
+                               << QStringList{};
+    QTest::newRow("unchanged, port not in the list")
+        << QStringLiteral("ttyACM9") << tcp << QStringLiteral("192.168.0.10") << false << QStringList{};
+    QTest::newRow("unchanged, no port") << QString() << tcp << QStringLiteral("192.168.0.10") << false << QStringList{};
+    // A serial link named by its path stays as it is when OK changes nothing.
+    QTest::newRow("unchanged serial link given as a path")
+        << QStringLiteral("/dev/ttyS0") << tConnectionType::CON_RS232 << QString() << false << QStringList{};
+    QTest::newRow("cancelled") << QStringLiteral("ttyS0") << tcp << QStringLiteral("127.0.0.1") << true
+                               << QStringList{};
+    QTest::newRow("new address reconnects")
+        << QStringLiteral("ttyS0") << tcp << QStringLiteral("127.0.0.1") << false
+        << QStringList{QStringLiteral("ConType=0"), QStringLiteral("Port=ttyS0"), QStringLiteral("IpLocalPort=10000"),
+                       QStringLiteral("IpRemotePort=10500"), QStringLiteral("IpRemoteAddress=127.0.0.1"),
+                       QStringLiteral("ConType=3")};
+}
+
+// "RS232/LAN Setup": the driver's link changes only when the operator changed
+// something, the old link closing before the new one opens.
+void TestLinkDialogs::rs232LanSetup()
+{
+    QFETCH(QString, driverPort);
+    QFETCH(tConnectionType, type);
+    QFETCH(QString, address);
+    QFETCH(bool, cancel);
+    auto link = std::make_unique<RecordingLink>();
+    RecordingLink *rec = link.get();
+    rec->current = {type, driverPort, 10000, 10500, QStringLiteral("192.168.0.10")};
+    TestAppOptions o;
+    o.link = std::move(link);
+    o.serialPorts = {QStringLiteral("ttyS0")};
+    TestApp app(std::move(o));
+    TConTypeCfgForm &dialog = *app.room<TConnectionSetup>().dialog();
+    QTimer::singleShot(0, &dialog, [&] {
+        if (!address.isEmpty()) {
+            auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("editTcpRemoteAddress"));
+            edit->selectAll();
+            QTest::keyClicks(edit, address);
+        }
+        if (cancel)
+            dialog.pressCancel();
+        else
+            dialog.pressOk();
+    });
+    app.window->findChild<QAction *>(QStringLiteral("actionRs232LanSetup"))->trigger();
+    QTEST(rec->writes, "writes");
+    QVERIFY(app.prompter->told.isEmpty());
 }
 
 QTEST_MAIN(TestLinkDialogs)

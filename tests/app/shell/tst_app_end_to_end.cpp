@@ -2,8 +2,8 @@
 // "Device connected", shows the please-wait panel while the register dump runs and
 // hides it after "#0", takes the model's name as caption, and follows the link
 // when the device goes silent and comes back. Runs in real time (about 25 s).
-#include "app/app_fixture.h"
 #include "device/link/qt_link.h"
+#include "support/test_app.h"
 
 #include <QLabel>
 #include <QTcpServer>
@@ -85,8 +85,10 @@ void TestAppEndToEnd::connectsDumpsLosesAndFindsAgain()
     LoopbackDevice device;
     if (!device.listen())
         QSKIP("cannot listen on 127.0.0.1");
-    TForm_Main_VarnelOrla window(makeQtDriver());
-    window.initialise();
+    test::TestAppOptions options;
+    options.driver = makeQtDriver();
+    test::TestApp app(std::move(options));
+    TForm_Main_VarnelOrla &window = *app.window;
     auto *connection = window.findChild<QLabel *>(QStringLiteral("panelConnection"));
     QWidget *pleaseWait = window.findChild<QWidget *>(QStringLiteral("panelPleaseWait"));
     device.pleaseWaitShown = [pleaseWait] { return !pleaseWait->isHidden(); };
@@ -95,7 +97,6 @@ void TestAppEndToEnd::connectsDumpsLosesAndFindsAgain()
     d.setIpRemoteAddress("127.0.0.1");
     d.setIpRemotePort(device.port());
     d.setConType(tConnectionType::CON_TCP);
-    window.refreshLinkPanel();
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("panelLink"))->text(), QStringLiteral("Communication : TCP-IP"));
 
     // First tick after 3 s, first probe 2 s later.
@@ -109,13 +110,13 @@ void TestAppEndToEnd::connectsDumpsLosesAndFindsAgain()
 
     // The device stops answering: lost after the next unanswered poll.
     device.silent = true;
-    QTRY_VERIFY_WITH_TIMEOUT(window.notConnected(), 9000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.shell().notConnected, 9000);
     QVERIFY(!pleaseWait->isHidden());
     QCOMPARE(window.windowTitle(), QStringLiteral("Varnel Orla Kiro (VRK610)"));  // keeps its shape
 
     // It answers again: found again by the probes.
     device.silent = false;
-    QTRY_VERIFY_WITH_TIMEOUT(!window.notConnected(), 9000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.shell().notConnected, 9000);
     QCOMPARE(connection->text(), QStringLiteral("Device connected"));
     QTRY_VERIFY_WITH_TIMEOUT(pleaseWait->isHidden(), 9000);
 }

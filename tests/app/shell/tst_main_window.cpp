@@ -1,351 +1,129 @@
-// The main window: notification binding, connection display, end of the full
-// query, the one-second phase (blinking, update notice, alert panel), the model
-// reshaping, the console key and the "RS232/LAN Setup" command.
-#include "app/app_fixture.h"
-#include "app/link/con_type_cfg_form.h"
-#include "app/link/lan_dlg.h"
+// The main window as the shell of the rooms: every room binds each handler once
+// under its event's name, and a whole query-all dump through every room sends
+// nothing back; the model reshapes the window and every room; the main timer
+// runs its duties in step order; a window is added with one registry row and
+// gets every hook; the rooms go before the driver at shutdown.
+#include "app/inputs/input_selection.h"
 #include "app/model/model_catalogue.h"
-#include "app/shell/out_of_range.h"
+#include "app/shell/connection_display.h"
+#include "support/test_app.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
-#include <QSignalSpy>
-#include <QSlider>
-#include <QStatusBar>
-#include <QTimer>
 #include <QtTest>
 
+#include <map>
 #include <set>
 
 using namespace varnel;
 using namespace varnel::app;
-using namespace varnel::app::test;
+using namespace varnel::test;
 
 namespace {
 
-QString panel(TForm_Main_VarnelOrla &w, const char *name)
-{
-    return w.findChild<QLabel *>(QString::fromLatin1(name))->text();
-}
-
-QWidget *child(TForm_Main_VarnelOrla &w, const QString &name)
-{
-    auto *c = w.findChild<QWidget *>(name);
-    if (!c)
-        qFatal("no child %s", qPrintable(name));
-    return c;
-}
-
-void oneSecond(TForm_Main_VarnelOrla &w)
-{
-    w.mainTimerTick();
-    w.mainTimerTick();
-}
-
-/// Records the link property writes in order.
-class RecordingLink : public LinkAccess {
+/// A window added by one registry row: it binds one handler, takes one timer
+/// duty and records what the shell asks of it.
+class ProbeWindow : public QWidget, public Room {
 public:
-    LinkParameters current;
-    QStringList writes;
-    LinkParameters read() const override { return current; }
-    void setConType(tConnectionType t) override
+    static inline std::vector<std::string> *log = nullptr;
+
+    explicit ProbeWindow(RoomContext &context) : QWidget(context.host.ownerWindow(), Qt::Window), Room(context)
     {
-        writes << QStringLiteral("ConType=%1").arg(int(t));
-        current.type = t;
+        setObjectName(QStringLiteral("TProbeWindow"));
+        setWindowTitle(QStringLiteral("Probe"));
+        static constexpr std::array kBindings{
+            bindingOf(Reg::ICHM, "VRK_610_d1ICHMchange", &ProbeWindow::VRK_610_d1ICHMchange)};
+        bind(this, kBindings);
+        onTimer(TimerStep::AlertPanel, [](const TickPhase &) { note("alert step"); });
     }
-    void setPort(const QString &p) override
+    ~ProbeWindow() override
     {
-        writes << QStringLiteral("Port=") + p;
-        current.port = p;
+        // Still safe: the driver outlives every room.
+        note("probe destroyed, DEV " + std::to_string(driver().DEV()));
     }
-    void setIpLocalPort(int p) override
+    void initialise() override { note("initialise"); }
+    void settingsApplied() override { note("settings"); }
+    void applyModel(int model) override { note("model " + std::to_string(model)); }
+    void VRK_610_d1ICHMchange(TVRK_610_d &, int) { note("ICHM " + std::to_string(driver().ICHM())); }
+
+    static void note(const std::string &s)
     {
-        writes << QStringLiteral("IpLocalPort=%1").arg(p);
-        current.localPort = p;
-    }
-    void setIpRemotePort(int p) override
-    {
-        writes << QStringLiteral("IpRemotePort=%1").arg(p);
-        current.remotePort = p;
-    }
-    void setIpRemoteAddress(const QString &a) override
-    {
-        writes << QStringLiteral("IpRemoteAddress=") + a;
-        current.remoteAddress = a;
+        if (log)
+            log->push_back(s);
     }
 };
+
+/// A driver that notes when it goes.
+class NotedDriver : public TVRK_610_d {
+public:
+    ~NotedDriver() override { ProbeWindow::note("driver destroyed"); }
+};
+
+std::vector<RoomRow> roomsWithProbe()
+{
+    std::vector<RoomRow> rows = defaultRooms();
+    rows.push_back({RoomKind::Window, "TProbeWindow", "Probe",
+                    [](RoomContext &c, const RoomRow &) -> Room * { return new ProbeWindow(c); }});
+    return rows;
+}
 
 }  // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void everyHandlerBoundOnceAndNamedAfterItsEvent();
-    void fullDumpThroughTheWindowSendsNothing();
-    void connectionDisplay_data();
-    void connectionDisplay();
-    void repeatedDevDoesNothing();
-    void endOfFullQuery_data();
-    void endOfFullQuery();
-    void notConnectedBlinkAndAboutPictureCycle();
-    void updateNoticeCountdown();
-    void outOfRangeRule_data();
-    void outOfRangeRule();
-    void alertPanel();
-    void takeBlinksWhileEffectRuns();
+    void everyRoomBindsEachHandlerOnceNamedAfterItsEvent();
+    void aFullDumpThroughEveryRoomSendsNothing();
     void applyModel_data();
     void applyModel();
     void fourInputModelThenEightInputModel();
-    void consoleKeyNeedsPointerOverStatusBar();
-    void rs232LanSetup_data();
-    void rs232LanSetup();
+    void timerRunsItsDutiesInStepOrder();
+    void aWindowIsOneRegistryRow();
     void controlsHaveNamesAndKeepTheirCaptionsForScreenReaders();
     void valueScalingsAreConfiguredAtCreation();
 };
 
-void TestMainWindow::everyHandlerBoundOnceAndNamedAfterItsEvent()
+void TestMainWindow::everyRoomBindsEachHandlerOnceNamedAfterItsEvent()
 {
-    auto w = makeWindow();
-    std::set<EventId> seen;
-    std::set<std::string> names;
-    for (const auto &b : TForm_Main_VarnelOrla::notificationBindings()) {
-        QVERIFY2(seen.insert(b.event).second, b.handlerName);
-        QVERIFY2(names.insert(b.handlerName).second, b.handlerName);
-        const std::string event(eventName(b.event));
-        QVERIFY(event.starts_with("On"));
-        QCOMPARE(std::string(b.handlerName), "VRK_610_d1" + event.substr(2));
-        QVERIFY2(bool(w.driver().handler(b.event)), b.handlerName);
+    TestApp app;
+    std::map<EventId, int> boundPerEvent;
+    QVERIFY(app.window->rooms().size() > 20);
+    for (Room *room : app.window->rooms()) {
+        std::set<EventId> events;
+        for (const Room::Bound &b : room->boundHandlers()) {
+            QVERIFY2(events.insert(b.event).second, b.handlerName.data());
+            const std::string event(eventName(b.event));
+            QVERIFY(event.starts_with("On"));
+            QCOMPARE(std::string(b.handlerName), "VRK_610_d1" + event.substr(2));
+            ++boundPerEvent[b.event];
+        }
+    }
+    // The hub holds exactly what the tables bound (and the shell's channel cache).
+    for (const auto &[event, count] : boundPerEvent) {
+        int named = 0;
+        for (std::string_view name : app.hub().subscribers(event))
+            named += name.starts_with("VRK_610_d1");
+        QCOMPARE(named, count);
     }
     // The binding drives the display: the DEV handler is the one installed.
-    w.receive("DEV41\r\n");
-    QCOMPARE(w.window->modelIndex(), 1);
+    app.receive("DEV41\r\n");
+    QCOMPARE(app.shell().model, 1);
 }
 
-void TestMainWindow::fullDumpThroughTheWindowSendsNothing()
+void TestMainWindow::aFullDumpThroughEveryRoomSendsNothing()
 {
-    auto w = makeWindow();
-    TConTypeCfgForm connection(w.window.get());
-    TLanDlg lan(w.window.get());
-    w.window->setCompanions({&connection, &lan, nullptr, nullptr, nullptr, nullptr, nullptr});
+    TestApp app;
     const std::string dump = fullDump(41);
     // Arrives in uneven pieces, as from a socket.
     for (std::size_t pos = 0, n = 1; pos < dump.size(); pos += n, n = n % 97 + 13)
-        w.receive(dump.substr(pos, n));
-    for (int i = 0; i < 8; ++i)
-        w.window->mainTimerTick();
-    QVERIFY2(w.tcp->writes.empty(), w.tcp->writes.empty() ? "" : w.tcp->writes.front().c_str());
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Varnel Orla Kiro (VRK610)"));
-    QVERIFY(child(*w.window, QStringLiteral("panelPleaseWait"))->isHidden());
-    // The LAN handlers refreshed the dialog from the reported registers.
-    QCOMPARE(lan.mode(), int(TLanDlg::ModeTcp));
-    QCOMPARE(lan.netMask(), QStringLiteral("255.0.0.0"));
-}
-
-void TestMainWindow::connectionDisplay_data()
-{
-    QTest::addColumn<QList<int>>("devs");
-    QTest::addColumn<QString>("connection");
-    QTest::addColumn<QString>("pleaseWait");
-    QTest::addColumn<int>("model");
-    QTest::addColumn<bool>("notConnected");
-    const QString nc = QStringLiteral("Device not connected");
-    QTest::newRow("start") << QList<int>{} << nc << nc << 0 << true;
-    QTest::newRow("VRK610") << QList<int>{41} << QStringLiteral("Device connected")
-                            << QStringLiteral("Connecting to Varnel Orla Kiro (VRK610)") << 1 << false;
-    QTest::newRow("TBE310") << QList<int>{89} << QStringLiteral("Device connected")
-                            << QStringLiteral("Connecting to Brevo (TBE310)") << 13 << false;
-    QTest::newRow("lost keeps the model") << QList<int>{41, 0} << nc << nc << 1 << true;
-    QTest::newRow("66 is no catalogue model") << QList<int>{66} << nc << nc << 0 << true;
-    QTest::newRow("66 after a model changes nothing")
-        << QList<int>{48, 66} << QStringLiteral("Device connected") << QStringLiteral("Connecting to Tavrin Kiro (TKA302)")
-        << 8 << false;
-    QTest::newRow("found again") << QList<int>{41, 0, 70} << QStringLiteral("Device connected")
-                                 << QStringLiteral("Connecting to Tavrin Orla Kiro (TRK310)") << 11 << false;
-}
-
-void TestMainWindow::connectionDisplay()
-{
-    QFETCH(QList<int>, devs);
-    auto w = makeWindow();
-    for (int dev : devs)
-        w.receive("DEV" + std::to_string(dev) + "\r\n");
-    QTEST(panel(*w.window, "panelConnection"), "connection");
-    QTEST(panel(*w.window, "labelPleaseWait"), "pleaseWait");
-    QTEST(w.window->modelIndex(), "model");
-    QTEST(w.window->notConnected(), "notConnected");
-    // The panel stays up until the full query is answered.
-    QVERIFY(!child(*w.window, QStringLiteral("panelPleaseWait"))->isHidden());
-}
-
-void TestMainWindow::repeatedDevDoesNothing()
-{
-    auto w = makeWindow();
-    QSignalSpy told(w.window.get(), &TForm_Main_VarnelOrla::deviceCodeChanged);
-    w.receive("DEV41\r\nDEV41\r\nDEV41\r\n");
-    QCOMPARE(told.size(), 1);
-    w.window->setWindowTitle(QStringLiteral("changed"));
-    w.receive("DEV41\r\n");
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("changed"));
-}
-
-void TestMainWindow::endOfFullQuery_data()
-{
-    QTest::addColumn<int>("dev");
-    QTest::addColumn<bool>("hiddenAfter");
-    QTest::newRow("catalogue model") << 41 << true;
-    QTest::newRow("66 accepted by the link only") << 66 << false;
-    QTest::newRow("no device") << 0 << false;
-}
-
-void TestMainWindow::endOfFullQuery()
-{
-    QFETCH(int, dev);
-    auto w = makeWindow();
-    QWidget *pleaseWait = child(*w.window, QStringLiteral("panelPleaseWait"));
-    w.receive("DEV" + std::to_string(dev) + "\r\n#1\r\n");
-    QVERIFY(!pleaseWait->isHidden());
-    QVERIFY(!w.window->queryDone());
-    w.receive("#0\r\n");
-    QTEST(pleaseWait->isHidden(), "hiddenAfter");
-    QVERIFY(w.window->queryDone());
-    oneSecond(*w.window);
-    QVERIFY(!w.window->queryDone());
-    // A new dump shows the panel again.
-    w.receive("#1\r\n");
-    QVERIFY(!pleaseWait->isHidden());
-}
-
-void TestMainWindow::notConnectedBlinkAndAboutPictureCycle()
-{
-    auto w = makeWindow();
-    QSignalSpy pictures(w.window.get(), &TForm_Main_VarnelOrla::aboutPictureChanged);
-    QStringList texts;
-    for (int i = 0; i < 12; ++i) {
-        w.window->mainTimerTick();  // half a second: nothing blinks
-        const QString half = panel(*w.window, "panelConnection");
-        w.window->mainTimerTick();
-        if (i == 0)
-            QCOMPARE(half, QStringLiteral("Device not connected"));
-        texts << panel(*w.window, "panelConnection");
-    }
-    QCOMPARE(texts.mid(0, 4), (QStringList{QStringLiteral("DEVICE NOT CONNECTED"), QStringLiteral("Device not connected"),
-                                           QStringLiteral("DEVICE NOT CONNECTED"), QStringLiteral("Device not connected")}));
-    QList<int> seq;
-    for (const auto &args : pictures)
-        seq << args.at(0).toInt();
-    QCOMPARE(seq, (QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1, 2}));
-
-    w.receive("DEV45\r\n");
-    QCOMPARE(w.window->aboutPicture(), 5);
-    for (int i = 0; i < 3; ++i)
-        oneSecond(*w.window);
-    QCOMPARE(panel(*w.window, "panelConnection"), QStringLiteral("Device connected"));
-    QCOMPARE(w.window->aboutPicture(), 5);
-}
-
-void TestMainWindow::updateNoticeCountdown()
-{
-    auto w = makeWindow();
-    QWidget *notice = child(*w.window, QStringLiteral("panelUpdateNotice"));
-    auto phasesUntilHidden = [&] {
-        w.window->showUpdateNotice(QStringLiteral("A newer version is available."));
-        int phases = 0;
-        while (!notice->isHidden() && phases < 100) {
-            oneSecond(*w.window);
-            ++phases;
-        }
-        return phases;
-    };
-    QCOMPARE(phasesUntilHidden(), 40);
-    QCOMPARE(phasesUntilHidden(), 30);
-    w.window->showUpdateNotice(QStringLiteral("again"));
-    oneSecond(*w.window);
-    QTest::mouseClick(static_cast<QPushButton *>(child(*w.window, QStringLiteral("buttonUpdateNoticeOk"))),
-                      Qt::LeftButton);
-    QVERIFY(!notice->isHidden());
-    oneSecond(*w.window);
-    QVERIFY(notice->isHidden());
-    QCOMPARE(w.window->updateNoticeCountdown(), 30);
-}
-
-void TestMainWindow::outOfRangeRule_data()
-{
-    QTest::addColumn<uint>("signalType");
-    QTest::addColumn<uint>("format");
-    QTest::addColumn<uint>("line");
-    QTest::addColumn<uint>("unit");
-    QTest::addColumn<uint>("divider");
-    QTest::addColumn<bool>("out");
-    // 100 x 16300 / 1630 = 1000 pixels per line.
-    QTest::newRow("divider above the line") << 8u << 2u << 100u << 1630u << 1001u << true;
-    QTest::newRow("divider equal") << 8u << 2u << 100u << 1630u << 1000u << false;
-    QTest::newRow("not DVI") << 7u << 2u << 100u << 1630u << 5000u << false;
-    QTest::newRow("format 1") << 8u << 1u << 100u << 1630u << 5000u << false;
-    QTest::newRow("no measuring frequency") << 8u << 2u << 100u << 0u << 5000u << false;
-    QTest::newRow("rounded up to the divider") << 8u << 2u << 1u << 16301u << 1u << false;
-    QTest::newRow("rounded down below") << 8u << 2u << 1u << 32700u << 1u << true;
-    QTest::newRow("longest line") << 8u << 2u << 65535u << 1u << 4294967295u << true;
-}
-
-void TestMainWindow::outOfRangeRule()
-{
-    QFETCH(uint, signalType);
-    QFETCH(uint, format);
-    QFETCH(uint, line);
-    QFETCH(uint, unit);
-    QFETCH(uint, divider);
-    QTEST(sourceOutOfRange({signalType, format, line, unit, divider}), "out");
-}
-
-void TestMainWindow::alertPanel()
-{
-    auto w = makeWindow();
-    auto *alert = w.window->findChild<QLabel *>(QStringLiteral("panelAlert"));
-    // Preview source 3 is a DVI computer input with too short a line.
-    w.receive(report(Reg::PCHAN, 3) + report(Reg::PRGBI, 8) + report(Reg::ICHP, 3) + report(Reg::IFAMP, 4) +
-              report(Reg::ILDP, 100) + report(Reg::UNITy, 1630) + report(Reg::DIVP, 1344));
-    QStringList seen;
-    for (int i = 0; i < 3; ++i) {
-        oneSecond(*w.window);
-        seen << alert->text();
-    }
-    QCOMPARE(seen, (QStringList{QStringLiteral("Out of range : Use reduced blankings"),
-                                QStringLiteral("Out of range : USE REDUCED BLANKINGS"),
-                                QStringLiteral("Out of range : Use reduced blankings")}));
-    // Lost measuring frequency: nothing is out of range any more.
-    w.receive(report(Reg::UNITy, 0));
-    oneSecond(*w.window);
-    QCOMPARE(alert->text(), QStringLiteral("..."));
-    // Another duty's text is left alone.
-    alert->setText(QStringLiteral("WAIT STORING SETTINGS"));
-    oneSecond(*w.window);
-    QCOMPARE(alert->text(), QStringLiteral("WAIT STORING SETTINGS"));
-    // A frame memory on preview has no signal type.
-    w.receive(report(Reg::UNITy, 1630) + report(Reg::ICHP, 9));
-    oneSecond(*w.window);
-    QCOMPARE(alert->text(), QStringLiteral("WAIT STORING SETTINGS"));
-}
-
-void TestMainWindow::takeBlinksWhileEffectRuns()
-{
-    auto w = makeWindow();
-    auto *take = static_cast<QPushButton *>(child(*w.window, QStringLiteral("buttonTake")));
-    w.receive(report(Reg::EFFON, 1));
-    QList<bool> bold;
-    for (int i = 0; i < 4; ++i) {
-        oneSecond(*w.window);
-        bold << take->font().bold();
-    }
-    QCOMPARE(bold, (QList<bool>{true, false, true, false}));
-    w.receive(report(Reg::EFFON, 0));
-    oneSecond(*w.window);
-    oneSecond(*w.window);
-    QVERIFY(!take->font().bold());
-    QVERIFY(!take->font().italic());
+        app.receive(dump.substr(pos, n));
+    app.tick(8);
+    const auto writes = app.take();
+    QVERIFY2(writes.empty(), writes.empty() ? "" : writes.front().c_str());
+    QCOMPARE(app.window->windowTitle(), QStringLiteral("Varnel Orla Kiro (VRK610)"));
+    QVERIFY(app.child(QStringLiteral("panelPleaseWait"))->isHidden());
 }
 
 void TestMainWindow::applyModel_data()
@@ -376,144 +154,116 @@ void TestMainWindow::applyModel()
     QFETCH(int, frames);
     QFETCH(bool, preview);
     QFETCH(QList<int>, shownKeys);
-    auto w = makeWindow();
-    w.receive("DEV" + std::to_string(dev) + "\r\n");
-    const int model = w.window->modelIndex();
-    QCOMPARE(w.window->windowTitle(), QString::fromUtf8(modelEntry(model).fullName));
-    QTEST(w.window->findChild<QAction *>(QStringLiteral("actionAbout"))->text(), "about");
+    TestApp app;
+    app.receive("DEV" + std::to_string(dev) + "\r\n");
+    const int model = app.shell().model;
+    QCOMPARE(app.window->windowTitle(), QString::fromUtf8(modelEntry(model).fullName));
+    QTEST(app.window->findChild<QAction *>(QStringLiteral("actionAbout"))->text(), "about");
     for (int s = 1; s <= 8; ++s)
-        QCOMPARE(!child(*w.window, QStringLiteral("buttonInput%1").arg(s))->isHidden(), s <= inputs);
+        QCOMPARE(!app.child(QStringLiteral("buttonInput%1").arg(s))->isHidden(), s <= inputs);
     for (int f = 1; f <= 4; ++f)
-        QCOMPARE(!child(*w.window, QStringLiteral("buttonFrame%1").arg(f))->isHidden(), f <= frames);
+        QCOMPARE(!app.child(QStringLiteral("buttonFrame%1").arg(f))->isHidden(), f <= frames);
     for (int k = 1; k <= 12; ++k) {
-        QCOMPARE(!child(*w.window, QStringLiteral("buttonEffectKey%1").arg(k))->isHidden(), shownKeys.contains(k));
-        QCOMPARE(!child(*w.window, QStringLiteral("buttonEffectEdit%1").arg(k))->isHidden(), effectEditShown(model, k));
+        QCOMPARE(!app.child(QStringLiteral("buttonEffectKey%1").arg(k))->isHidden(), shownKeys.contains(k));
+        QCOMPARE(!app.child(QStringLiteral("buttonEffectEdit%1").arg(k))->isHidden(), effectEditShown(model, k));
     }
     for (const char *name : {"buttonTake", "buttonTransition", "buttonFreezePreview", "buttonSwitchPreview"})
-        QCOMPARE(!child(*w.window, QString::fromLatin1(name))->isHidden(), preview);
-    QCOMPARE(static_cast<QPushButton *>(child(*w.window, QStringLiteral("buttonFreezeMain")))->text(),
+        QCOMPARE(!app.child(QString::fromLatin1(name))->isHidden(), preview);
+    QCOMPARE(app.child<QPushButton>(QStringLiteral("buttonFreezeMain"))->text(),
              preview ? QStringLiteral("FREEZE\nMain") : QStringLiteral("FREEZE"));
-    QCOMPARE(static_cast<QPushButton *>(child(*w.window, QStringLiteral("buttonSwitchMain")))->text(),
+    QCOMPARE(app.child<QPushButton>(QStringLiteral("buttonSwitchMain"))->text(),
              preview ? QStringLiteral("Switch\nMain") : QStringLiteral("Switch\nbackground"));
-    QTEST(child(*w.window, QStringLiteral("sliderTBar"))->isEnabled(), "tbar");
-    QTEST(w.window->findChild<QAction *>(QStringLiteral("actionEdidDvi"))->isVisible(), "edid");
-    QCOMPARE(w.window->findChild<QAction *>(QStringLiteral("actionAutotake"))->isVisible(), preview);
+    QTEST(app.child(QStringLiteral("sliderTBar"))->isEnabled(), "tbar");
+    QTEST(app.window->findChild<QAction *>(QStringLiteral("actionEdidDvi"))->isVisible(), "edid");
+    QCOMPARE(app.window->findChild<QAction *>(QStringLiteral("actionAutotake"))->isVisible(), preview);
 }
 
 void TestMainWindow::fourInputModelThenEightInputModel()
 {
-    auto w = makeWindow();
-    w.receive("DEV50\r\n");
-    QVERIFY(child(*w.window, QStringLiteral("buttonInput5"))->isHidden());
-    QVERIFY(child(*w.window, QStringLiteral("buttonTake"))->isHidden());
-    w.receive("DEV0\r\nDEV41\r\n");
+    TestApp app;
+    app.receive("DEV50\r\n");
+    QVERIFY(app.child(QStringLiteral("buttonInput5"))->isHidden());
+    QVERIFY(app.child(QStringLiteral("buttonTake"))->isHidden());
+    app.receive("DEV0\r\nDEV41\r\n");
     for (int s = 1; s <= 8; ++s)
-        QVERIFY(!child(*w.window, QStringLiteral("buttonInput%1").arg(s))->isHidden());
+        QVERIFY(!app.child(QStringLiteral("buttonInput%1").arg(s))->isHidden());
     for (int f = 1; f <= 4; ++f)
-        QVERIFY(!child(*w.window, QStringLiteral("buttonFrame%1").arg(f))->isHidden());
-    QVERIFY(!child(*w.window, QStringLiteral("buttonTake"))->isHidden());
-    QVERIFY(child(*w.window, QStringLiteral("sliderTBar"))->isEnabled());
+        QVERIFY(!app.child(QStringLiteral("buttonFrame%1").arg(f))->isHidden());
+    QVERIFY(!app.child(QStringLiteral("buttonTake"))->isHidden());
+    QVERIFY(app.child(QStringLiteral("sliderTBar"))->isEnabled());
     // The frame keeps its size whatever the model.
-    QCOMPARE(w.window->size(), QSize(TForm_Main_VarnelOrla::kWidth, TForm_Main_VarnelOrla::kHeight));
+    QCOMPARE(app.window->size(), QSize(TForm_Main_VarnelOrla::kWidth, TForm_Main_VarnelOrla::kHeight));
 }
 
-void TestMainWindow::consoleKeyNeedsPointerOverStatusBar()
+void TestMainWindow::timerRunsItsDutiesInStepOrder()
 {
-    auto w = makeWindow();
-    QWidget console(nullptr, Qt::Window);
-    Companions c;
-    c.console = &console;
-    w.window->setCompanions(c);
-    auto *key = w.window->findChild<QShortcut *>(QStringLiteral("shortcutConsole"));
-    QVERIFY(key);
-    QCOMPARE(key->key(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    QCOMPARE(key->context(), Qt::ApplicationShortcut);
-
-    emit key->activated();
-    QVERIFY(console.isHidden());
-    QTest::mouseMove(w.window->statusBar());
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(w.window->statusBar(), &enter);
-    QVERIFY(w.window->consoleKeyArmed());
-    // The real key, anywhere in the application.
-    w.window->show();
-    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
-    QTest::keyClick(w.window.get(), Qt::Key_Insert, Qt::ControlModifier);
-    QVERIFY(!console.isHidden());
+    TestApp app;
+    app.tick();
+    const std::vector<TimerStep> half = app.window->timer().lastSteps();
+    app.tick();
+    const std::vector<TimerStep> second = app.window->timer().lastSteps();
+    QVERIFY(std::is_sorted(half.begin(), half.end()));
+    QVERIFY(std::is_sorted(second.begin(), second.end()));
+    for (TimerStep s : half)
+        QVERIFY(s < kFirstOneSecondStep);
+    // The rooms of the registry take these duties.
+    for (TimerStep s : {TimerStep::InputHighlight, TimerStep::ReferenceWarning, TimerStep::BlackBlink})
+        QVERIFY(std::count(half.begin(), half.end(), s) == 1);
+    for (TimerStep s : {TimerStep::NotConnected, TimerStep::TakeBlink, TimerStep::SwitchBlink, TimerStep::UpdateNotice,
+                        TimerStep::FreezeBlink, TimerStep::AlertPanel})
+        QVERIFY(std::count(second.begin(), second.end(), s) == 1);
 }
 
-void TestMainWindow::rs232LanSetup_data()
+void TestMainWindow::aWindowIsOneRegistryRow()
 {
-    QTest::addColumn<QString>("driverPort");
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<bool>("cancel");
-    QTest::addColumn<QStringList>("writes");
-    QTest::newRow("unchanged") << QStringLiteral("ttyS0") << QStringLiteral("192.168.0.10") << false << QStringList{};
-    QTest::newRow("unchanged, port not in the list")
-        << QStringLiteral("ttyACM9") << QStringLiteral("192.168.0.10") << false << QStringList{};
-    QTest::newRow("unchanged, no port") << QString() << QStringLiteral("192.168.0.10") << false << QStringList{};
-    QTest::newRow("cancelled") << QStringLiteral("ttyS0") << QStringLiteral("127.0.0.1") << true << QStringList{};
-    QTest::newRow("new address reconnects")
-        << QStringLiteral("ttyS0") << QStringLiteral("127.0.0.1") << false
-        << QStringList{QStringLiteral("ConType=0"), QStringLiteral("Port=ttyS0"), QStringLiteral("IpLocalPort=10000"),
-                       QStringLiteral("IpRemotePort=10500"), QStringLiteral("IpRemoteAddress=127.0.0.1"),
-                       QStringLiteral("ConType=3")};
-}
+    std::vector<std::string> log;
+    ProbeWindow::log = &log;
+    {
+        TestAppOptions o;
+        o.rooms = roomsWithProbe();
+        o.driver = std::make_unique<NotedDriver>();
+        TestApp app(std::move(o));
+        QWidget *probe = app.startupWindow("TProbeWindow");
+        QVERIFY(probe);
+        QCOMPARE(probe->parentWidget(), app.window.get());
+        QVERIFY(probe->isWindow() && probe->isHidden());
+        QCOMPARE(log, (std::vector<std::string>{"initialise", "settings"}));
+        log.clear();
 
-void TestMainWindow::rs232LanSetup()
-{
-    QFETCH(QString, driverPort);
-    QFETCH(QString, address);
-    QFETCH(bool, cancel);
-    auto driver = std::make_unique<TVRK_610_d>();
-    auto link = std::make_unique<RecordingLink>();
-    RecordingLink *rec = link.get();
-    rec->current = {tConnectionType::CON_TCP, driverPort, 10000, 10500, QStringLiteral("192.168.0.10")};
-    TForm_Main_VarnelOrla window(std::move(driver), std::move(link));
-    window.initialise();
-    TConTypeCfgForm dialog(&window);
-    Companions c;
-    c.connectionDialog = &dialog;
-    window.setCompanions(c);
-    window.setSerialPorts({QStringLiteral("ttyS0")});
-    QTimer::singleShot(0, &dialog, [&] {
-        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("editTcpRemoteAddress"));
-        edit->selectAll();
-        QTest::keyClicks(edit, address);
-        if (cancel)
-            dialog.pressCancel();
-        else
-            dialog.pressOk();
-    });
-    window.rs232LanSetup();
-    QTEST(rec->writes, "writes");
-    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("panelLink"))->text(), QStringLiteral("Communication : TCP-IP"));
+        app.receive("CC3\r\nDEV44\r\n");
+        app.tick(2);
+        QCOMPARE(log, (std::vector<std::string>{"ICHM 3", "model 4", "alert step"}));
+        log.clear();
+    }
+    // The window went before the driver, which it could still read.
+    QCOMPARE(log, (std::vector<std::string>{"probe destroyed, DEV 44", "driver destroyed"}));
+    ProbeWindow::log = nullptr;
 }
 
 void TestMainWindow::controlsHaveNamesAndKeepTheirCaptionsForScreenReaders()
 {
-    auto w = makeWindow();
-    w.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
-    const auto widgets = w.window->findChildren<QWidget *>();
+    TestApp app;
+    app.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
+    const auto widgets = app.window->findChildren<QWidget *>();
     QVERIFY(widgets.size() > 50);
     for (QWidget *c : widgets) {
         if (c->objectName().startsWith(QLatin1String("qt_")) || c->inherits("QMenu") ||
             c->parentWidget()->inherits("QComboBox") || c->inherits("QRubberBand"))
             continue;
         QVERIFY2(!c->objectName().isEmpty(), c->metaObject()->className());
-        QString text;
+        QString caption;
         if (auto *b = qobject_cast<QAbstractButton *>(c))
-            text = b->text();
+            caption = b->text();
         else if (auto *l = qobject_cast<QLabel *>(c))
-            text = l->text();
-        if (!text.isEmpty())
+            caption = l->text();
+        if (!caption.isEmpty())
             QVERIFY2(c->accessibleName().isEmpty(), qPrintable(c->objectName()));
     }
     // Controls without a caption of their own carry one for screen readers.
     for (const char *name : {"sliderTBar", "imageLinkState"})
-        QVERIFY(!child(*w.window, QString::fromLatin1(name))->accessibleName().isEmpty());
-    QAccessibleInterface *take = QAccessible::queryAccessibleInterface(child(*w.window, QStringLiteral("buttonTake")));
+        QVERIFY(!app.child(QString::fromLatin1(name))->accessibleName().isEmpty());
+    QAccessibleInterface *take = QAccessible::queryAccessibleInterface(app.child(QStringLiteral("buttonTake")));
     QCOMPARE(take->text(QAccessible::Name), QStringLiteral("TAKE"));
 }
 
@@ -521,12 +271,12 @@ void TestMainWindow::controlsHaveNamesAndKeepTheirCaptionsForScreenReaders()
 // would shift every displayed brightness or zoom value.
 void TestMainWindow::valueScalingsAreConfiguredAtCreation()
 {
-    auto w = makeWindow();
-    const auto &c1 = w.window->Conversion1();
+    TestApp app;
+    const auto &c1 = app.window->Conversion1();
     QCOMPARE(QString::fromStdString(c1.PositionDriver(0)), QStringLiteral("-128"));
     QCOMPARE(QString::fromStdString(c1.PositionDriver(255)), QStringLiteral("127"));
     QCOMPARE(c1.PositionAffichage(0), 128);
-    const auto &zoom = w.window->Conversion_Zoom();
+    const auto &zoom = app.window->Conversion_Zoom();
     QCOMPARE(QString::fromStdString(zoom.PositionDriver(0)), QStringLiteral("100"));
     QCOMPARE(QString::fromStdString(zoom.PositionDriver(200)), QStringLiteral("200"));
     QCOMPARE(zoom.PositionAffichage(150), 100);

@@ -2,10 +2,10 @@
 // splash steps, the serial port list reaching the connection dialog, a settings
 // file asking for a serial link that is not there, and the shutdown (settings
 // written, link closed, an unwritable file reported without blocking the close).
-#include "app/app_fixture.h"
 #include "app/link/con_type_cfg_form.h"
 #include "app/shell/signal_close.h"
 #include "app/shell/startup.h"
+#include "support/recording_prompter.h"
 
 #include <QFile>
 #include <QLabel>
@@ -22,26 +22,28 @@ using namespace varnel::app;
 namespace {
 
 struct Started {
-    QStringList told;
-    QStringList asked;
-    bool answer = true;
+    test::RecordingPrompter *prompter = nullptr;
     std::unique_ptr<AppStart> start;
 
     Started(const QStringList &ports, const QString &settingsPath)
     {
         StartupOptions o;
-        o.makeDriver = [] { return DriverBundle{std::make_unique<TVRK_610_d>(), nullptr}; };
+        o.makeDriver = [] { return std::make_unique<TVRK_610_d>(); };
+        o.windowOptions = [this] {
+            MainWindowOptions w;
+            auto p = std::make_unique<test::RecordingPrompter>();
+            prompter = p.get();
+            w.prompter = std::move(p);
+            return w;
+        };
         o.discoverSerialPorts = [ports] { return ports; };
         o.settingsPath = settingsPath;
-        o.tell = [this](const QString &t) { told << t; };
-        o.ask = [this](const QString &q) {
-            asked << q;
-            return answer;
-        };
         start = std::make_unique<AppStart>(std::move(o));
         start->run();
     }
     TForm_Main_VarnelOrla &main() { return *start->mainWindow(); }
+    const QStringList &told() const { return prompter->told; }
+    const QStringList &asked() const { return prompter->asked; }
 };
 
 QByteArray readAll(const QString &path)
@@ -73,12 +75,12 @@ void TestStartup::windowsCreatedOnceInOrder()
     Started s({}, dir.filePath(QStringLiteral("VarnelSerie.ini")));
     QCOMPARE(s.start->splashSteps(), TForm_PageAccueil::kSteps);
     QStringList expected;
-    for (const auto &w : kStartupWindows)
+    for (const auto &w : startupWindows())
         expected << QString::fromLatin1(w.className);
     QCOMPARE(s.start->creationOrder(), expected);
     QCOMPARE(expected.size(), 21);
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("VarnelSerie"));
-    for (const auto &w : kStartupWindows) {
+    for (const auto &w : startupWindows()) {
         QWidget *window = s.start->window(QString::fromLatin1(w.className));
         QVERIFY2(window, w.className);
         QVERIFY(window->isWindow());
@@ -94,7 +96,7 @@ void TestStartup::windowsCreatedOnceInOrder()
     QCOMPARE(s.main().findChild<QLabel *>(QStringLiteral("panelConnection"))->text(),
              QStringLiteral("Device not connected"));
     QVERIFY(s.start->window(QStringLiteral("TConTypeCfgForm"))->findChild<QRadioButton *>(QStringLiteral("radioAmx"))->isHidden());
-    QVERIFY(s.told.isEmpty());  // no settings file yet: nothing to warn about
+    QVERIFY(s.told().isEmpty());  // no settings file yet: nothing to warn about
 }
 
 void TestStartup::everyControlOfEveryWindowIsNamed()
@@ -103,7 +105,7 @@ void TestStartup::everyControlOfEveryWindowIsNamed()
     Started s({QStringLiteral("ttyS0")}, dir.filePath(QStringLiteral("VarnelSerie.ini")));
     TForm_PageAccueil splash;
     QList<QWidget *> windows{&splash};
-    for (const auto &w : kStartupWindows)
+    for (const auto &w : startupWindows())
         windows << s.start->window(QString::fromLatin1(w.className));
     int checked = 0;
     for (QWidget *window : windows) {
@@ -134,7 +136,7 @@ void TestStartup::serialPortsReachTheDialog()
     Started s(ports, dir.filePath(QStringLiteral("VarnelSerie.ini")));
     auto *dlg = qobject_cast<TConTypeCfgForm *>(s.start->window(QStringLiteral("TConTypeCfgForm")));
     QCOMPARE(dlg->ports(), ports);
-    QCOMPARE(s.main().serialPorts(), ports);
+    QCOMPARE(s.main().shell().serialPorts, ports);
     QCOMPARE(dlg->findChild<QRadioButton *>(QStringLiteral("radioRs232"))->isEnabled(), !ports.isEmpty());
 }
 
@@ -169,8 +171,8 @@ void TestStartup::shutdownWritesSettingsAndClosesTheLink()
     QVERIFY(text.contains("ConType=CON_TCP"));
     QVERIFY(text.contains("IpRemoteAddress=127.0.0.1"));
     QVERIFY(text.contains("CheckSum="));
-    QVERIFY(s.told.isEmpty());
-    QVERIFY(s.asked.isEmpty());
+    QVERIFY(s.told().isEmpty());
+    QVERIFY(s.asked().isEmpty());
 }
 
 void TestStartup::unwritableSettingsFileIsReportedAndCloseSucceeds()
@@ -187,7 +189,7 @@ void TestStartup::unwritableSettingsFileIsReportedAndCloseSucceeds()
     s.main().show();
     QVERIFY(s.main().close());
     QCOMPARE(closed.size(), 1);
-    QCOMPARE(s.told.size(), 1);
+    QCOMPARE(s.told().size(), 1);
 }
 
 void TestStartup::terminationSignalClosesLikeExit()
@@ -223,11 +225,13 @@ void TestStartup::invalidFileIsWrittenOnlyWhenConfirmed()
         f.write(tampered);
     }
     Started s({}, path);
-    s.answer = answer;
-    QCOMPARE(s.told, QStringList{QStringLiteral("Invalid ini file")});
+    s.prompter->answer = answer;
+    QCOMPARE(s.told(), QStringList{QStringLiteral("Invalid ini file")});
     s.main().show();
     QVERIFY(s.main().close());
-    QCOMPARE(s.asked, QStringList{QStringLiteral("ini File is not valide, do you want to save it?")});
+    QCOMPARE(s.asked(), QStringList{QStringLiteral("ini File is not valide, do you want to save it?")});
+    // A confirmation with OK and Cancel.
+    QCOMPARE(s.prompter->askedButtons, std::vector{app::MessagePrompter::Buttons::OkCancel});
     QCOMPARE(readAll(path) == tampered, !answer);
 }
 

@@ -1,11 +1,10 @@
 #pragma once
-// Test doubles for the driver core.
-// RecordingTransport: install with driver.setTransport(type, ...); every write is
-// kept in order (thread-safe, so a worker thread may write too).
+// Test doubles for the driver core (the recording transport is the shared one).
 // EventLog: attach(driver) installs a handler on every event; `entries` lists
 // what fired, with the receivedString at the time for OnRecString.
 
 #include "device/driver/vrk_610_d.h"
+#include "support/recording_transport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,33 +13,6 @@
 #include <vector>
 
 namespace varnel::test {
-
-class RecordingTransport : public LinkTransport {
-public:
-    void write(std::string_view text) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_writes.emplace_back(text);
-    }
-    void open() override { ++opens; }
-    void close() override { ++closes; }
-    std::vector<std::string> writes() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_writes;
-    }
-    void clear()
-    {
-        std::lock_guard lock(m_mutex);
-        m_writes.clear();
-    }
-    int opens = 0;
-    int closes = 0;
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_writes;
-};
 
 struct EventLog {
     std::vector<std::string> entries;

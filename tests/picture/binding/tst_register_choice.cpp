@@ -36,7 +36,7 @@ private slots:
         ConnectedDriver dev;
         QCheckBox box(QStringLiteral("On"));
         box.setChecked(!checked);
-        TRegisterToggle toggle(dev.driver, Reg::EIPSIGP, &box);
+        TRegisterToggle toggle(dev.hub, Reg::EIPSIGP, &box);
         toggle.inverted = inverted;
         toggle.attach();
         // A send handler as a careless window would hang it: on every toggle.
@@ -52,7 +52,7 @@ private slots:
         ConnectedDriver dev;
         QCheckBox box(QStringLiteral("Used"));
         box.setObjectName("CheckBox_Used_3");
-        TRegisterToggle toggle(dev.driver, Reg::PENA, &box);
+        TRegisterToggle toggle(dev.hub, Reg::PENA, &box);
         toggle.beforeWrite = [](TVRK_610_d &d) { d.setPCHAN(3); };
         toggle.attach();
         box.show();
@@ -75,7 +75,7 @@ private slots:
         ConnectedDriver dev;
         QPushButton logo(QStringLiteral("ON"));
         std::uint32_t cached = 0;
-        TRegisterToggle toggle(dev.driver, Reg::LDISPLAY, &logo);
+        TRegisterToggle toggle(dev.hub, Reg::LDISPLAY, &logo);
         toggle.valueSource = [&] { return cached; };
         toggle.attach();
         cached = 1;
@@ -93,7 +93,7 @@ private slots:
         TSmallCombo combo;
         combo.setAccessibleName(QStringLiteral("Signal Type input 1"));
         combo.setItems({"SDTV Composite", "SDTV Y/C", "SDTV YUV"});
-        TRegisterChoice choice(dev.driver, Reg::PRGBI, &combo);
+        TRegisterChoice choice(dev.hub, Reg::PRGBI, &combo);
         choice.beforeWrite = [](TVRK_610_d &d) { d.setPCHAN(1); };
         choice.attach();
         QSignalSpy activated(&combo, &TSmallCombo::activated);
@@ -122,7 +122,7 @@ private slots:
         ConnectedDriver dev;
         TSmallCombo combo;
         combo.setItems({"On", "Off"});
-        TRegisterChoice choice(dev.driver, Reg::EIPSIGP, &combo);
+        TRegisterChoice choice(dev.hub, Reg::EIPSIGP, &combo);
         choice.values = {0, 1};
         choice.attach();
         dev.report("YI1");

@@ -41,7 +41,6 @@ class TestRegisterSlider : public QObject {
     std::unique_ptr<ConnectedDriver> dev;
     std::unique_ptr<QWidget> page;
     TRegisterSliderSet *set = nullptr;
-    std::unique_ptr<MessageRecorder> recorder;
 
     QScrollBar *bar(Reg r) { return set->scrollBar(r); }
     QLineEdit *edit(Reg r) { return set->edit(r); }
@@ -50,10 +49,9 @@ private slots:
     void init()
     {
         dev = std::make_unique<ConnectedDriver>();
-        recorder = std::make_unique<MessageRecorder>();
         page = std::make_unique<QWidget>();
         auto *grid = new QGridLayout(page.get());
-        set = new TRegisterSliderSet(dev->driver, page.get());
+        set = new TRegisterSliderSet(dev->hub, dev->prompter, page.get());
         set->build(pageRows(), grid);
         page->resize(420, 160);
         page->show();
@@ -62,7 +60,6 @@ private slots:
     void cleanup()
     {
         page.reset();
-        recorder.reset();
         dev.reset();
     }
 
@@ -213,7 +210,7 @@ private slots:
         e->setText(typed);
         QTest::keyClick(e, Qt::Key(key));
         QCOMPARE(dev->sent(), sends);
-        QCOMPARE(recorder->messages, message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(dev->prompter.told, message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(e->text(), typed);  // only a report changes the text
         QCOMPARE(bar(Reg::BRGTM)->value(), 100);
     }
@@ -333,18 +330,35 @@ private slots:
         QCOMPARE(dev->sent(), QStringList{"77HP"});
     }
 
-    void windowHandlerStillRunsBesideTheBinding()
+    // A window's handler and a binding follow the same register whichever
+    // subscribed first; a binding made before the window's keeps refreshing.
+    void windowHandlerAndBindingBothRunWhateverTheOrder_data()
     {
+        QTest::addColumn<bool>("windowFirst");
+        QTest::newRow("window first") << true;
+        QTest::newRow("binding first") << false;
+    }
+    void windowHandlerAndBindingBothRunWhateverTheOrder()
+    {
+        QFETCH(bool, windowFirst);
         int windowCalls = 0;
         ConnectedDriver d;
-        d.driver.setHandler(Reg::HPOSM, [&](TVRK_610_d &, int) { ++windowCalls; });
+        NotificationHub::Subscription window;
+        auto subscribeWindow = [&] {
+            window = d.hub.subscribe(Reg::ALEV, [&](TVRK_610_d &, int) { ++windowCalls; });
+        };
+        if (windowFirst)
+            subscribeWindow();
         QWidget w;
         auto *grid = new QGridLayout(&w);
-        TRegisterSliderSet s(d.driver);
-        s.build({{"HPOSM", Reg::HPOSM, QStringLiteral("H. position"), nullptr, 0, 255}}, grid);
-        d.report("HP12");
+        TRegisterSliderSet s(d.hub, d.prompter);
+        s.build({{"ALEV", Reg::ALEV, QStringLiteral("Level"), nullptr, 0, 255}}, grid);
+        if (!windowFirst)
+            subscribeWindow();
+        d.report("PC1");
+        d.report("AL12");
         QCOMPARE(windowCalls, 1);
-        QCOMPARE(s.scrollBar(Reg::HPOSM)->value(), 12);
+        QCOMPARE(s.scrollBar(Reg::ALEV)->value(), 12);
     }
 
     void controlsAreNamed()
@@ -382,7 +396,7 @@ private slots:
         QFETCH(QStringList, sends);
         QScrollBar b(Qt::Horizontal);
         QLineEdit e;
-        TSlotSlider s(dev->driver, {"HPOS", Reg::HPOSM, QStringLiteral("H. position")}, &b, &e);
+        TSlotSlider s(dev->hub, dev->prompter, {"HPOS", Reg::HPOSM, QStringLiteral("H. position")}, &b, &e);
         std::vector<int> slot;
         s.storeInSlot = [&](int v) { slot.push_back(v); };
         s.maySend = [&] { return maySend; };
@@ -398,7 +412,7 @@ private slots:
     {
         QScrollBar b(Qt::Horizontal);
         QLineEdit e;
-        TSlotSlider s(dev->driver, {"HPOS", Reg::HPOSM, QStringLiteral("H. position"), true}, &b, &e);
+        TSlotSlider s(dev->hub, dev->prompter, {"HPOS", Reg::HPOSM, QStringLiteral("H. position"), true}, &b, &e);
         s.attach();
         int stored = -1;
         s.storeInSlot = [&](int v) { stored = v; };
@@ -411,7 +425,7 @@ private slots:
         QVERIFY(dev->sent().isEmpty());
         e.setText(QStringLiteral("x1"));
         QTest::keyClick(&e, Qt::Key_Return);
-        QCOMPARE(recorder->messages, QStringList{"'x1' is not a valid integer value"});
+        QCOMPARE(dev->prompter.told, QStringList{"'x1' is not a valid integer value"});
         QVERIFY(dev->sent().isEmpty());
         QTest::keyClick(&b, Qt::Key_Right);
         QCOMPARE(stored, 22);

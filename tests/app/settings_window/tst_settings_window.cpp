@@ -1,0 +1,83 @@
+// The "Settings" window presents the page set with its sliding page manager,
+// "Inputs Settings" first; the "Logo && Frame" page exists only on models with
+// logos or frames, and coming back to such a model brings it back.
+#include "app/inputs/inputs_settings_page.h"
+#include "app/settings_window/settings_window.h"
+#include "picture/controls/gestion_slide.h"
+#include "support/test_app.h"
+
+#include <QToolButton>
+#include <QtTest>
+
+using namespace varnel;
+using namespace varnel::app;
+using namespace varnel::test;
+
+class TestSettingsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void presentsThePagesInputsFirst();
+    void logoAndFramePageFollowsTheModel_data();
+    void logoAndFramePageFollowsTheModel();
+    void aHiddenPageOnShowGivesWayToTheFirstPage();
+};
+
+void TestSettingsWindow::presentsThePagesInputsFirst()
+{
+    TestApp app;
+    auto &settings = app.room<TForm_Settings>();
+    QCOMPARE(settings.size(), QSize(894, 397));
+    QCOMPARE(settings.windowTitle(), QStringLiteral("Settings"));
+    picture::TGestionSlide *slide = settings.slide();
+    QStringList captions;
+    for (int i = 0; i < slide->pageCount(); ++i)
+        captions << slide->button(i)->text();
+    QCOMPARE(captions, (QStringList{QStringLiteral("Inputs Settings"), QStringLiteral("Output"), QStringLiteral("Image"),
+                                    QStringLiteral("Logo && Frame"), QStringLiteral("Audio"),
+                                    QStringLiteral("Transition")}));
+    QCOMPARE(slide->ItemIndex(), 0);
+    QCOMPARE(app.room<TInputsSettingsPage>().window(), &settings);
+}
+
+void TestSettingsWindow::logoAndFramePageFollowsTheModel_data()
+{
+    QTest::addColumn<QList<int>>("devs");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("VRK610") << QList<int>{41} << true;
+    QTest::newRow("TBA301: no logos, no frames") << QList<int>{50} << false;
+    QTest::newRow("VRA610: no logos, no frames") << QList<int>{43} << false;
+    QTest::newRow("VKA602: frames, single output") << QList<int>{44} << true;
+    QTest::newRow("back to a model with logos") << QList<int>{50, 0, 41} << true;
+}
+
+void TestSettingsWindow::logoAndFramePageFollowsTheModel()
+{
+    QFETCH(QList<int>, devs);
+    TestApp app;
+    for (int dev : devs)
+        app.receive(report(Reg::DEV, std::uint32_t(dev)));
+    picture::TGestionSlide *slide = app.room<TForm_Settings>().slide();
+    const int page = 3;
+    QCOMPARE(slide->button(page)->objectName(), QStringLiteral("SpeedButtonOf_TabSheet_LogoFrame"));
+    QTEST(slide->isPageVisible(page), "shown");
+    QTEST(!slide->button(page)->isHidden(), "shown");
+}
+
+void TestSettingsWindow::aHiddenPageOnShowGivesWayToTheFirstPage()
+{
+    TestApp app;
+    picture::TGestionSlide *slide = app.room<TForm_Settings>().slide();
+    while (slide->isSliding())  // the first page slides in at start
+        slide->tick();
+    slide->setISlide(false);  // no animation: each click lands at once
+    slide->setItemIndex(3);
+    QCOMPARE(slide->ItemIndex(), 3);
+    app.receive(report(Reg::DEV, 50));
+    QCOMPARE(slide->ItemIndex(), 0);
+    // A click on the hidden page does nothing.
+    slide->setItemIndex(3);
+    QCOMPARE(slide->ItemIndex(), 0);
+}
+
+QTEST_MAIN(TestSettingsWindow)
+#include "tst_settings_window.moc"
