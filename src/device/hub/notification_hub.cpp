@@ -89,37 +89,43 @@ struct NotificationHub::State {
     std::uint64_t nextId = 1;
 };
 
-// --- Subscription ------------------------------------------------------------------
+// --- Handle, Subscription, Diversion ------------------------------------------------
 
-NotificationHub::Subscription::Subscription(std::weak_ptr<State> state, EventId event, std::uint64_t id)
+NotificationHub::Handle::Handle(std::weak_ptr<State> state, EventId event, std::uint64_t id)
     : m_state(std::move(state)), m_event(event), m_id(id)
 {
 }
 
-NotificationHub::Subscription::Subscription(Subscription &&other) noexcept
-    : m_state(std::move(other.m_state)), m_event(other.m_event), m_id(std::exchange(other.m_id, 0))
+void NotificationHub::Handle::take(Handle &other) noexcept
 {
+    m_state = std::move(other.m_state);
+    m_event = other.m_event;
+    m_id = std::exchange(other.m_id, 0);
+}
+
+std::shared_ptr<NotificationHub::State> NotificationHub::Handle::release()
+{
+    std::shared_ptr<State> state = m_id != 0 ? m_state.lock() : nullptr;
+    m_state.reset();
+    m_id = 0;
+    return state;
 }
 
 NotificationHub::Subscription &NotificationHub::Subscription::operator=(Subscription &&other) noexcept
 {
     if (this != &other) {
         reset();
-        m_state = std::move(other.m_state);
-        m_event = other.m_event;
-        m_id = std::exchange(other.m_id, 0);
+        take(other);
     }
     return *this;
 }
 
 void NotificationHub::Subscription::reset()
 {
-    if (m_id == 0)
-        return;
-    if (auto state = m_state.lock())
-        state->routes[m_event].remove(m_id);
-    m_state.reset();
-    m_id = 0;
+    const std::uint64_t id = m_id;
+    const EventId event = m_event;
+    if (auto state = release())
+        state->routes[event].remove(id);
 }
 
 bool NotificationHub::Subscription::active() const
@@ -127,42 +133,26 @@ bool NotificationHub::Subscription::active() const
     return m_id != 0 && !m_state.expired();
 }
 
-// --- Diversion ---------------------------------------------------------------------
-
-NotificationHub::Diversion::Diversion(std::weak_ptr<State> state, EventId event, std::uint64_t id)
-    : m_state(std::move(state)), m_event(event), m_id(id)
-{
-}
-
-NotificationHub::Diversion::Diversion(Diversion &&other) noexcept
-    : m_state(std::move(other.m_state)), m_event(other.m_event), m_id(std::exchange(other.m_id, 0))
-{
-}
-
 NotificationHub::Diversion &NotificationHub::Diversion::operator=(Diversion &&other) noexcept
 {
     if (this != &other) {
         reset();
-        m_state = std::move(other.m_state);
-        m_event = other.m_event;
-        m_id = std::exchange(other.m_id, 0);
+        take(other);
     }
     return *this;
 }
 
 void NotificationHub::Diversion::reset()
 {
-    if (m_id == 0)
-        return;
-    if (auto state = m_state.lock()) {
-        Route &route = state->routes[m_event];
-        if (route.diversionId == m_id) {
+    const std::uint64_t id = m_id;
+    const EventId event = m_event;
+    if (auto state = release()) {
+        Route &route = state->routes[event];
+        if (route.diversionId == id) {
             route.diversion = {};
             route.diversionId = 0;
         }
     }
-    m_state.reset();
-    m_id = 0;
 }
 
 bool NotificationHub::Diversion::active() const

@@ -31,12 +31,34 @@ class NotificationHub {
 public:
     using Callback = std::function<void(TVRK_610_d &sender, int nroVarnel)>;
 
-    /// Ends its subscription when destroyed or reset. Movable, not copyable;
-    /// harmless after the hub is gone.
-    class Subscription {
+    /// What a Subscription and a Diversion hold: which event of which hub, and
+    /// their number there. Movable, not copyable; harmless after the hub is gone.
+    class Handle {
+    public:
+        Handle(const Handle &) = delete;
+        Handle &operator=(const Handle &) = delete;
+
+    protected:
+        Handle() = default;
+        Handle(std::weak_ptr<State> state, EventId event, std::uint64_t id);
+        Handle(Handle &&other) noexcept { take(other); }
+        ~Handle() = default;
+        /// Takes what `other` holds; `other` holds nothing afterwards.
+        void take(Handle &other) noexcept;
+        /// The hub's state while this handle is active (nullptr otherwise), and
+        /// forgets it.
+        std::shared_ptr<State> release();
+
+        std::weak_ptr<State> m_state;
+        EventId m_event = 0;
+        std::uint64_t m_id = 0;
+    };
+
+    /// Ends its subscription when destroyed or reset.
+    class Subscription : private Handle {
     public:
         Subscription() = default;
-        Subscription(Subscription &&other) noexcept;
+        Subscription(Subscription &&other) noexcept = default;
         Subscription &operator=(Subscription &&other) noexcept;
         ~Subscription() { reset(); }
         void reset();
@@ -44,17 +66,14 @@ public:
 
     private:
         friend class NotificationHub;
-        Subscription(std::weak_ptr<State> state, EventId event, std::uint64_t id);
-        std::weak_ptr<State> m_state;
-        EventId m_event = 0;
-        std::uint64_t m_id = 0;
+        using Handle::Handle;
     };
 
     /// Sends the event to its diverting callback alone until destroyed or reset.
-    class Diversion {
+    class Diversion : private Handle {
     public:
         Diversion() = default;
-        Diversion(Diversion &&other) noexcept;
+        Diversion(Diversion &&other) noexcept = default;
         Diversion &operator=(Diversion &&other) noexcept;
         ~Diversion() { reset(); }
         void reset();
@@ -62,10 +81,7 @@ public:
 
     private:
         friend class NotificationHub;
-        Diversion(std::weak_ptr<State> state, EventId event, std::uint64_t id);
-        std::weak_ptr<State> m_state;
-        EventId m_event = 0;
-        std::uint64_t m_id = 0;
+        using Handle::Handle;
     };
 
     /// Takes every register and link event of `driver` (replacing any handler

@@ -3,6 +3,7 @@
 // closing, direction, ItemIndex and its error, and keyboard use.
 #include "picture/controls/gestion_slide.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -316,6 +317,39 @@ private slots:
         QVERIFY(!pages->isTabVisible(4));
         QCOMPARE(slide->pageCount(), 0);
         QVERIFY_THROWS_EXCEPTION(EGestionSlide, slide->setItemIndex(0));
+    }
+
+    // A model without a page hides it after the pages were taken, and a later
+    // model shows it again; the page control gets the state back with the pages.
+    void aPageIsHiddenAndShownAfterThePagesWereTaken()
+    {
+        slide->setItemIndex(1);
+        runSlides();
+        QCOMPARE(slide->indexOf(pages->findChild<QWidget *>(QStringLiteral("TabSheetLogo"))), -1);  // taken
+        QCOMPARE(slide->indexOf(slide->panel(3)->findChild<QWidget *>(QStringLiteral("TabSheetLogo"))), 3);
+        slide->setPageVisible(3, false);
+        QVERIFY(!slide->isPageVisible(3));
+        QVERIFY(slide->button(3)->isHidden());
+        QCOMPARE(slide->ItemIndex(), 1);  // another page on show is left alone
+        slide->setItemIndex(3);
+        runSlides();
+        QCOMPARE(slide->ItemIndex(), 1);  // a hidden page cannot be shown
+        // Up and Down skip it.
+        slide->button(2)->setFocus();
+        QTest::keyClick(slide->button(2), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), slide->button(5));
+
+        slide->setPageVisible(3, true);
+        QVERIFY(!slide->button(3)->isHidden());
+        slide->setItemIndex(3);
+        runSlides();
+        QCOMPARE(slide->ItemIndex(), 3);
+        slide->setPageVisible(3, false);  // hiding the page on show brings the first page
+        runSlides();
+        QCOMPARE(slide->ItemIndex(), 0);
+        slide->setPageControl(nullptr);
+        QVERIFY(!pages->isTabVisible(3));
+        QVERIFY(!pages->isTabVisible(4));
     }
 };
 
