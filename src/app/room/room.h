@@ -51,6 +51,10 @@ public:
     /// Reshapes for catalogue model `model`; first shows again whatever an
     /// earlier model hid, so the result depends on `model` alone.
     virtual void applyModel(int /*model*/) {}
+    /// The main window is closing: after the settings file was written and
+    /// before the link closes (save a file of one's own, clear what the device
+    /// must not keep). Every room still exists.
+    virtual void shuttingDown() {}
 
     const std::vector<Bound> &boundHandlers() const { return m_bound; }
     RoomContext &context() const { return m_context; }

@@ -299,6 +299,8 @@ void TForm_Main_VarnelOrla::closeEvent(QCloseEvent *event)
     m_closed = true;
     m_mainTimer->stop();
     writeSettingsFile();
+    for (Room *r : m_rooms)
+        r->shuttingDown();
     // The link closes; its last notifications still reach the rooms.
     m_driver->setConType(tConnectionType::CON_NONE);
     m_shell.serialPorts.clear();

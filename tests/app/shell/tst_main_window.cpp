@@ -46,6 +46,7 @@ public:
     void initialise() override { note("initialise"); }
     void settingsApplied() override { note("settings"); }
     void applyModel(int model) override { note("model " + std::to_string(model)); }
+    void shuttingDown() override { note("shutting down"); }
     void VRK_610_d1ICHMchange(TVRK_610_d &, int) { note("ICHM " + std::to_string(driver().ICHM())); }
 
     static void note(const std::string &s)
@@ -234,9 +235,16 @@ void TestMainWindow::aWindowIsOneRegistryRow()
         app.tick(2);
         QCOMPARE(log, (std::vector<std::string>{"ICHM 3", "model 4", "alert step"}));
         log.clear();
+        app.window->show();
+        QVERIFY(app.window->close());
+        QCOMPARE(log, (std::vector<std::string>{"shutting down"}));
+        log.clear();
     }
     // The window went before the driver, which it could still read.
-    QCOMPARE(log, (std::vector<std::string>{"probe destroyed, DEV 44", "driver destroyed"}));
+    std::string all;
+    for (const std::string &l : log)
+        all += l + "|";
+    QCOMPARE(QString::fromStdString(all), QStringLiteral("probe destroyed, DEV 44|driver destroyed|"));
     ProbeWindow::log = nullptr;
 }
 
