@@ -1,5 +1,6 @@
 #pragma once
-// Check boxes, toggle buttons and compact combos bound to device registers.
+// Check boxes, toggle buttons, compact combos, drop-down lists and radio groups
+// bound to device registers.
 //
 // The operator's action sends the register (after `beforeWrite`, e.g. the channel
 // selection); the control shows only what the device reports: a click does not
@@ -11,13 +12,22 @@
 #include "picture/controls/small_combo.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace varnel::picture {
+
+/// The position showing `value` among `count` items: the index of `value` in
+/// `values`, or `value` itself when `values` is empty; -1 when none shows it.
+int positionOfValue(const std::vector<std::uint32_t> &values, std::uint32_t value, int count);
+/// The value item `position` stands for; nothing for a position without one.
+std::optional<std::uint32_t> valueAtPosition(const std::vector<std::uint32_t> &values, int position, int count);
 
 /// A check box or a checkable button showing a Boolean register.
 class TRegisterToggle : public QObject {
@@ -66,6 +76,56 @@ private:
     TVRK_610_d &m_driver;
     Reg m_reg;
     QPointer<TSmallCombo> m_combo;
+};
+
+/// An ordinary drop-down list whose position is a register value (or maps to one).
+class TRegisterComboBox : public QObject {
+    Q_OBJECT
+public:
+    TRegisterComboBox(NotificationHub &hub, Reg reg, QComboBox *combo, QObject *parent = nullptr);
+
+    /// Register value of each position; empty means position = value. Only
+    /// the positions listed send.
+    std::vector<std::uint32_t> values;
+
+    void attach();
+    /// Shows the reported value; a value with no position shows nothing (-1).
+    void refresh();
+
+private:
+    void onActivated(int index);
+
+    NotificationHub &m_hub;
+    TVRK_610_d &m_driver;
+    Reg m_reg;
+    QPointer<QComboBox> m_combo;
+};
+
+/// A group of radio buttons, one per value: a choice sends its value, a report
+/// checks the button of the value when one names it (other values change nothing).
+class TRegisterRadioGroup : public QObject {
+    Q_OBJECT
+public:
+    TRegisterRadioGroup(NotificationHub &hub, Reg reg, QList<QAbstractButton *> buttons, QObject *parent = nullptr);
+
+    /// Register value of each button; empty means position = value.
+    std::vector<std::uint32_t> values;
+
+    void attach();
+    void refresh();
+    /// The button checked now, or -1.
+    int checkedPosition() const;
+
+private:
+    void onClicked(int position);
+    /// Checks `position` (-1: none) without emitting anything.
+    void check(int position);
+
+    NotificationHub &m_hub;
+    TVRK_610_d &m_driver;
+    Reg m_reg;
+    QList<QPointer<QAbstractButton>> m_buttons;
+    int m_shown = -1;  ///< the position the device's last report named
 };
 
 }  // namespace varnel::picture
