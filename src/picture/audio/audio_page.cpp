@@ -207,6 +207,9 @@ void TAudioPage::buildSide(bool preview, QWidget *host)
     s.modeToggle->inverted = true;
     grid->addWidget(s.automatic, 2, 0, 1, 4);
     QList<QAbstractButton *> choices;
+    auto *channelGrid = new QGridLayout;
+    channelGrid->setContentsMargins(0, 0, 0, 0);
+    grid->addLayout(channelGrid, 3, 0, 1, 4);
     for (int k = 1; k <= kChannels; ++k) {
         auto *r = new QRadioButton(s.frame);
         r->setObjectName(QStringLiteral("RadioButton_ACHAN%1%2").arg(tag).arg(k));
@@ -214,7 +217,7 @@ void TAudioPage::buildSide(bool preview, QWidget *host)
                                             : QStringLiteral("Audio heard on the main output"));
         s.channels[std::size_t(k - 1)] = r;
         choices << r;
-        grid->addWidget(r, 3 + (k - 1) / 4, (k - 1) % 4);
+        channelGrid->addWidget(r, (k - 1) / 4, (k - 1) % 4);
     }
     s.channelGroup = new TRegisterRadioGroup(context().hub, regs.channel, choices, this);
     s.channelGroup->values = {1, 2, 3, 4, 5, 6, 7, 8};
