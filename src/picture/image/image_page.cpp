@@ -191,6 +191,8 @@ QWidget *TImagePage::buildImageSubPage(bool preview, QWidget *host)
     columns->addWidget(leftHost);
     columns->addWidget(rightHost);
     layout->addLayout(columns);
+    QGridLayout *leftGrid = compactGrid(leftHost);
+    QGridLayout *rightGrid = compactGrid(rightHost);
     s.sliders->build(
         {
             row(stem(preview, "HPOSM", "HPOSP"), r.hpos, "H. pos", c1, 0, 255, 128),
@@ -201,7 +203,7 @@ QWidget *TImagePage::buildImageSubPage(bool preview, QWidget *host)
             row(stem(preview, "PHASEM", "PHASEP"), r.phase, "Phase", nullptr, 0, 31, 16, 0, 255, kPhaseLargeStep),
             row(stem(preview, "HUEM", "HUEP"), r.hue, "Hue (NTSC)", nullptr, 0, 255, 128),
         },
-        compactGrid(leftHost));
+        leftGrid);
     s.sliders->build(
         {
             // Two views of one register: the signal type shows one of them.
@@ -213,7 +215,10 @@ QWidget *TImagePage::buildImageSubPage(bool preview, QWidget *host)
             row(stem(preview, "GLVM", "GLVP"), r.glv, "Green level", c1, 0, 255, 128),
             row(stem(preview, "BLVM", "BLVP"), r.blv, "Blue level", c1, 0, 255, 128),
         },
-        compactGrid(rightHost));
+        rightGrid);
+    // Both columns keep their rows at the top, whatever the signal type hides.
+    for (QGridLayout *g : {leftGrid, rightGrid})
+        g->setRowStretch(g->rowCount(), 1);
 
     auto *choices = new QWidget(page);
     choices->setObjectName(QStringLiteral("panelImageChoices%1").arg(tag));
