@@ -8,37 +8,21 @@
 // the release the slider showed the final value with every write answered.
 //   audio_drag_timing [path/to/varnel-sim] [drag-ms]
 #include "app/inputs/input_tables.h"
-#include "device/link/qt_link.h"
 #include "picture/binding/channel_sliders.h"
+#include "sim_serial_device.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QScrollBar>
-
-#include <cstdio>
 
 using namespace varnel;
 using namespace varnel::picture;
+using varnel::bench::waitFor;
 
 namespace {
 
 constexpr int kChannel = 3;
 constexpr int kPositions = 255;
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 /// Position i (1..255) of the sweep 0 -> 64 -> 0 -> 64 -> 1.
 int sweep(int i)
@@ -126,54 +110,17 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString simPath =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + QStringLiteral("/varnel-sim");
     const double dragMs = argc > 2 ? std::atof(argv[2]) : 1000.0;
-    if (!QFileInfo(simPath).isExecutable()) {
-        std::fprintf(stderr, "audio_drag_timing: no simulator at %s\n", qPrintable(simPath));
+    const auto device = bench::startSerialDevice(bench::simulatorPath(argc, argv), "audio_drag_timing", Reg::AMASTM);
+    if (!device)
         return 2;
-    }
-
-    QProcess sim;
-    sim.start(simPath, {QStringLiteral("--serial"), QStringLiteral("--model"), QStringLiteral("VRK610")});
-    QString pty;
-    waitFor([&] {
-        while (sim.canReadLine()) {
-            const QString line = QString::fromLocal8Bit(sim.readLine()).trimmed();
-            if (line.startsWith(QLatin1String("serial ")))
-                pty = line.mid(7);
-        }
-        return !pty.isEmpty() || sim.state() == QProcess::NotRunning;
-    }, 10000);
-    if (pty.isEmpty()) {
-        std::fprintf(stderr, "audio_drag_timing: the simulator did not open a serial line\n");
-        return 2;
-    }
-
-    auto driver = makeQtDriver();
-    driver->SetRanges(&VarRanges, false);
-    driver->setPort(pty.toStdString());
-    driver->setConType(tConnectionType::CON_RS232);
-    QElapsedTimer up;
-    up.start();
-    if (!waitFor([&] { return driver->DEV() != 0 && driver->Connected(); }, 20000) ||
-        !waitFor([&] { return driver->queryall() == 0 && driver->AMASTM() != 0; }, 30000)) {
-        std::fprintf(stderr, "audio_drag_timing: no device on %s\n", qPrintable(pty));
-        return 2;
-    }
-    waitFor([] { return false; }, 2500);  // the dump's tail and the first poll
-    std::printf("device on %s (paced 9600 baud), link up and dump read in %.1f s\n", qPrintable(pty),
-                up.elapsed() / 1000.0);
 
     for (bool paced : {false, true}) {
-        const Result r = drag(*driver, paced, dragMs);
+        const Result r = drag(*device->driver, paced, dragMs);
         std::printf("%-8s level of input %d, %d positions (0..64 and back) in %6.0f ms: %2d PCHAN + %4d ALEV writes, "
                     "%5zu characters sent, final value shown %8.1f ms after the release\n",
                     paced ? "paced" : "unpaced", kChannel, kPositions, r.dragMs, r.channelWrites, r.levelWrites,
                     r.chars, r.finalMs);
     }
-    driver->setConType(tConnectionType::CON_NONE);
-    sim.terminate();
-    sim.waitForFinished(3000);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "picture/audio/audio_page.h"
 
 #include "app/model/model_catalogue.h"
+#include "picture/controls/named_label.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -74,13 +75,6 @@ QPixmap speaker(bool muted, const QColor &ink)
     return pm;
 }
 
-QLabel *makeLabel(const QString &text, const QString &name, QWidget *host)
-{
-    auto *l = new QLabel(text, host);
-    l->setObjectName(name);
-    return l;
-}
-
 }  // namespace
 
 QIcon TAudioPage::mutePictures(bool on)
@@ -120,9 +114,9 @@ void TAudioPage::buildInputs(QWidget *host)
     auto *grid = new QGridLayout(host);
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setVerticalSpacing(6);
-    grid->addWidget(makeLabel(QStringLiteral("Level"), QStringLiteral("labelLevel"), host), 0, 1, 1, 2,
+    grid->addWidget(namedLabel(QStringLiteral("Level"), QStringLiteral("labelLevel"), host), 0, 1, 1, 2,
                     Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Balance"), QStringLiteral("labelBalance"), host), 0, 3, 1, 4,
+    grid->addWidget(namedLabel(QStringLiteral("Balance"), QStringLiteral("labelBalance"), host), 0, 3, 1, 4,
                     Qt::AlignHCenter);
     app::TChannelCache &cache = shell().channels;
     const RegisterSliderRow level{.name = "ALEV", .reg = Reg::ALEV, .caption = QStringLiteral("Level"),
@@ -139,12 +133,12 @@ void TAudioPage::buildInputs(QWidget *host)
     m_balances->attach();
     for (int k = 1; k <= kChannels; ++k) {
         InputRow &row = m_inputs[std::size_t(k - 1)];
-        row.name = makeLabel(QString(), QStringLiteral("Label_AudioName%1").arg(k), host);
+        row.name = namedLabel(QString(), QStringLiteral("Label_AudioName%1").arg(k), host);
         auto *levelBar = makeSliderBar(QStringLiteral("ALEV%1").arg(k), QString(), host);
         auto *levelEdit = makeSliderEdit(QStringLiteral("ALEV%1").arg(k), QString(), host);
-        auto *left = makeLabel(QStringLiteral("L"), QStringLiteral("Label_BalanceLeft%1").arg(k), host);
+        auto *left = namedLabel(QStringLiteral("L"), QStringLiteral("Label_BalanceLeft%1").arg(k), host);
         auto *balanceBar = makeSliderBar(QStringLiteral("ABAL%1").arg(k), QString(), host);
-        auto *right = makeLabel(QStringLiteral("R"), QStringLiteral("Label_BalanceRight%1").arg(k), host);
+        auto *right = namedLabel(QStringLiteral("R"), QStringLiteral("Label_BalanceRight%1").arg(k), host);
         auto *balanceEdit = makeSliderEdit(QStringLiteral("ABAL%1").arg(k), QString(), host);
         levelBar->setMinimumWidth(90);
         balanceBar->setMinimumWidth(90);

@@ -8,6 +8,10 @@
 
 namespace varnel::picture {
 
+namespace {
+
+/// The position showing `value` among `count` items: the index of `value` in
+/// `values`, or `value` itself when `values` is empty; -1 when none shows it.
 int positionOfValue(const std::vector<std::uint32_t> &values, std::uint32_t value, int count)
 {
     if (values.empty())
@@ -17,6 +21,7 @@ int positionOfValue(const std::vector<std::uint32_t> &values, std::uint32_t valu
     return position < count ? position : -1;
 }
 
+/// The value item `position` stands for; nothing for a position without one.
 std::optional<std::uint32_t> valueAtPosition(const std::vector<std::uint32_t> &values, int position, int count)
 {
     if (position < 0 || position >= count)
@@ -27,6 +32,8 @@ std::optional<std::uint32_t> valueAtPosition(const std::vector<std::uint32_t> &v
         return std::nullopt;
     return values[std::size_t(position)];
 }
+
+}  // namespace
 
 // --- TRegisterToggle ------------------------------------------------------------
 
@@ -72,66 +79,48 @@ TRegisterChoice::TRegisterChoice(NotificationHub &hub, Reg reg, TSmallCombo *com
     connect(combo, &TSmallCombo::activated, this, &TRegisterChoice::onActivated);
 }
 
+TRegisterChoice::TRegisterChoice(NotificationHub &hub, Reg reg, QComboBox *list, QObject *parent)
+    : QObject(parent), m_hub(hub), m_driver(hub.driver()), m_reg(reg), m_list(list)
+{
+    connect(list, &QComboBox::activated, this, &TRegisterChoice::onActivated);
+}
+
 void TRegisterChoice::attach()
 {
     app::follow(m_hub, this, m_reg, [this] { refresh(); });
 }
 
+int TRegisterChoice::count() const
+{
+    return m_combo ? m_combo->count() : m_list ? m_list->count() : 0;
+}
+
 void TRegisterChoice::refresh()
 {
-    if (!m_combo)
-        return;
     const std::uint32_t value = valueSource ? valueSource() : m_driver.ReadVar(m_reg);
-    // Emits changed() at most, never activated().
-    m_combo->setItemIndex(positionOfValue(values, value, m_combo->count()));
+    const int position = positionOfValue(values, value, count());
+    // Neither emits what an operator's choice emits (activated).
+    if (m_combo)
+        m_combo->setItemIndex(position);
+    if (m_list) {
+        const QSignalBlocker block(m_list);
+        m_list->setCurrentIndex(position);
+    }
 }
 
 void TRegisterChoice::onActivated(int index)
 {
-    if (!m_combo)
-        return;
-    const std::optional<std::uint32_t> value = valueAtPosition(values, index, m_combo->count());
-    if (!value)
-        return;
-    // The combo shows the device's value until the report comes.
+    const std::optional<std::uint32_t> value = valueAtPosition(values, index, count());
+    // The list shows the device's value until the report comes.
     {
         const QSignalBlocker block(m_combo);
         refresh();
     }
+    if (!value)
+        return;
     if (beforeWrite)
         beforeWrite(m_driver);
     m_driver.WriteVar(m_reg, *value);
-}
-
-// --- TRegisterComboBox ----------------------------------------------------------
-
-TRegisterComboBox::TRegisterComboBox(NotificationHub &hub, Reg reg, QComboBox *combo, QObject *parent)
-    : QObject(parent), m_hub(hub), m_driver(hub.driver()), m_reg(reg), m_combo(combo)
-{
-    connect(combo, &QComboBox::activated, this, &TRegisterComboBox::onActivated);
-}
-
-void TRegisterComboBox::attach()
-{
-    app::follow(m_hub, this, m_reg, [this] { refresh(); });
-}
-
-void TRegisterComboBox::refresh()
-{
-    if (!m_combo)
-        return;
-    const QSignalBlocker block(m_combo);
-    m_combo->setCurrentIndex(positionOfValue(values, m_driver.ReadVar(m_reg), m_combo->count()));
-}
-
-void TRegisterComboBox::onActivated(int index)
-{
-    if (!m_combo)
-        return;
-    const std::optional<std::uint32_t> value = valueAtPosition(values, index, m_combo->count());
-    refresh();  // the list shows the device's value until the report comes
-    if (value)
-        m_driver.WriteVar(m_reg, *value);
 }
 
 // --- TRegisterRadioGroup --------------------------------------------------------

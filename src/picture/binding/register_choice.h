@@ -23,11 +23,6 @@
 
 namespace varnel::picture {
 
-/// The position showing `value` among `count` items: the index of `value` in
-/// `values`, or `value` itself when `values` is empty; -1 when none shows it.
-int positionOfValue(const std::vector<std::uint32_t> &values, std::uint32_t value, int count);
-/// The value item `position` stands for; nothing for a position without one.
-std::optional<std::uint32_t> valueAtPosition(const std::vector<std::uint32_t> &values, int position, int count);
 
 /// A check box or a checkable button showing a Boolean register.
 class TRegisterToggle : public QObject {
@@ -54,15 +49,18 @@ private:
     QPointer<QAbstractButton> m_button;
 };
 
-/// A TSmallCombo whose position is a register value (or maps to one).
+/// A list whose position is a register value (or maps to one): a compact combo
+/// (TSmallCombo) or an ordinary drop-down list (QComboBox).
 class TRegisterChoice : public QObject {
     Q_OBJECT
 public:
     TRegisterChoice(NotificationHub &hub, Reg reg, TSmallCombo *combo, QObject *parent = nullptr);
+    TRegisterChoice(NotificationHub &hub, Reg reg, QComboBox *list, QObject *parent = nullptr);
 
     std::function<void(TVRK_610_d &)> beforeWrite;
     std::function<std::uint32_t()> valueSource;
-    /// Register value of each position; empty means position = value.
+    /// Register value of each position; empty means position = value. A
+    /// position without a value sends nothing.
     std::vector<std::uint32_t> values;
 
     void attach();
@@ -71,34 +69,13 @@ public:
 
 private:
     void onActivated(int index);
+    int count() const;
 
     NotificationHub &m_hub;
     TVRK_610_d &m_driver;
     Reg m_reg;
     QPointer<TSmallCombo> m_combo;
-};
-
-/// An ordinary drop-down list whose position is a register value (or maps to one).
-class TRegisterComboBox : public QObject {
-    Q_OBJECT
-public:
-    TRegisterComboBox(NotificationHub &hub, Reg reg, QComboBox *combo, QObject *parent = nullptr);
-
-    /// Register value of each position; empty means position = value. Only
-    /// the positions listed send.
-    std::vector<std::uint32_t> values;
-
-    void attach();
-    /// Shows the reported value; a value with no position shows nothing (-1).
-    void refresh();
-
-private:
-    void onActivated(int index);
-
-    NotificationHub &m_hub;
-    TVRK_610_d &m_driver;
-    Reg m_reg;
-    QPointer<QComboBox> m_combo;
+    QPointer<QComboBox> m_list;
 };
 
 /// A group of radio buttons, one per value: a choice sends its value, a report

@@ -1,6 +1,7 @@
 #include "picture/image/image_page.h"
 
 #include "app/model/model_catalogue.h"
+#include "picture/controls/named_label.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -93,16 +94,9 @@ QMenu *makeMenu(const QStringList &items, const QString &name, QWidget *parent)
     return menu;
 }
 
-QLabel *makeLabel(const QString &caption, const QString &name, QWidget *host)
-{
-    auto *l = new QLabel(caption, host);
-    l->setObjectName(name);
-    return l;
-}
-
 QLabel *makeNotAvailablePanel(QWidget *host, const char *name)
 {
-    QLabel *l = makeLabel(QString(), QString::fromLatin1(name), host);
+    QLabel *l = namedLabel(QString(), QString::fromLatin1(name), host);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     l->setAutoFillBackground(true);
@@ -223,7 +217,7 @@ QWidget *TImagePage::buildImageSubPage(bool preview, QWidget *host)
     auto *choices = new QWidget(page);
     choices->setObjectName(QStringLiteral("panelImageChoices%1").arg(tag));
     auto *grid = compactGrid(choices);
-    auto *inputCaption = makeLabel(QStringLiteral("Input Aspect ratio"), QStringLiteral("labelIASP%1").arg(tag), choices);
+    auto *inputCaption = namedLabel(QStringLiteral("Input Aspect ratio"), QStringLiteral("labelIASP%1").arg(tag), choices);
     s.inputAspect = new TSmallCombo(choices);
     s.inputAspect->setObjectName(QStringLiteral("Combo_IASP%1").arg(tag));
     s.inputAspect->setAccessibleName(QStringLiteral("Input Aspect ratio"));
@@ -231,25 +225,25 @@ QWidget *TImagePage::buildImageSubPage(bool preview, QWidget *host)
     s.inputAspectChoice = new TRegisterChoice(context().hub, r.iasp, s.inputAspect, this);
     s.inputAspectChoice->attach();
     auto *outputCaption =
-        makeLabel(QStringLiteral("Output Aspect ratio"), QStringLiteral("labelOASP%1").arg(tag), choices);
+        namedLabel(QStringLiteral("Output Aspect ratio"), QStringLiteral("labelOASP%1").arg(tag), choices);
     s.outputAspect = new TSmallCombo(choices);
     s.outputAspect->setObjectName(QStringLiteral("Combo_OASP%1").arg(tag));
     s.outputAspect->setAccessibleName(QStringLiteral("Output Aspect ratio"));
     s.outputAspect->setPopUpMenu(m_outputAspectMenu);
     s.outputAspectChoice = new TRegisterChoice(context().hub, r.oasp, s.outputAspect, this);
 
-    s.scanCaption = makeLabel(QStringLiteral("Under/Over scan"), QStringLiteral("labelOVER%1").arg(tag), choices);
+    s.scanCaption = namedLabel(QStringLiteral("Under/Over scan"), QStringLiteral("labelOVER%1").arg(tag), choices);
     s.scan = new QComboBox(choices);
     s.scan->setObjectName(QStringLiteral("ComboBox_OVER%1").arg(tag));
     s.scan->addItems(kScans);
-    auto *scan = new TRegisterComboBox(context().hub, r.over, s.scan, this);
+    auto *scan = new TRegisterChoice(context().hub, r.over, s.scan, this);
     scan->values = {0, 1};  // only the two items send
     scan->attach();
-    s.sharpnessCaption = makeLabel(QStringLiteral("Sharpness:"), QStringLiteral("labelPROC%1").arg(tag), choices);
+    s.sharpnessCaption = namedLabel(QStringLiteral("Sharpness:"), QStringLiteral("labelPROC%1").arg(tag), choices);
     s.sharpness = new QComboBox(choices);
     s.sharpness->setObjectName(QStringLiteral("ComboBox_PROC%1").arg(tag));
     s.sharpness->addItems(sharpnessItems());
-    auto *sharpness = new TRegisterComboBox(context().hub, r.proc, s.sharpness, this);
+    auto *sharpness = new TRegisterChoice(context().hub, r.proc, s.sharpness, this);
     sharpness->attach();
     inputCaption->setBuddy(s.inputAspect);
     outputCaption->setBuddy(s.outputAspect);
@@ -303,7 +297,7 @@ QWidget *TImagePage::buildZoomSubPage(bool preview, QWidget *host)
         grid);
     // The zoom sizes read in percent.
     for (int i : {2, 3})
-        grid->addWidget(makeLabel(QStringLiteral("%"), QStringLiteral("labelZoomPercent%1%2").arg(tag).arg(i), sliderHost),
+        grid->addWidget(namedLabel(QStringLiteral("%"), QStringLiteral("labelZoomPercent%1%2").arg(tag).arg(i), sliderHost),
                         i, 3);
     grid->setColumnMinimumWidth(1, 260);
     layout->addWidget(sliderHost);

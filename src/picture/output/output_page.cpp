@@ -2,6 +2,7 @@
 
 #include "app/inputs/input_tables.h"
 #include "app/model/model_catalogue.h"
+#include "picture/controls/named_label.h"
 #include "picture/output/output_tables.h"
 
 #include <QGridLayout>
@@ -11,7 +12,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <span>
 
 namespace varnel::picture {
 
@@ -35,13 +35,6 @@ QString text(std::string_view s)
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
-QLabel *makeLabel(const QString &caption, const QString &name, QWidget *host)
-{
-    auto *l = new QLabel(caption, host);
-    l->setObjectName(name);
-    return l;
-}
-
 QGroupBox *makeGroup(const QString &title, const QString &name, QWidget *host)
 {
     auto *g = new QGroupBox(title, host);
@@ -51,7 +44,7 @@ QGroupBox *makeGroup(const QString &title, const QString &name, QWidget *host)
 
 /// One radio button per caption, named `stem` + value.
 template <std::size_t N>
-std::array<QRadioButton *, N> makeRadios(std::span<const std::string_view, N> captions, const QString &stem,
+std::array<QRadioButton *, N> makeRadios(const std::array<std::string_view, N> &captions, const QString &stem,
                                          const QString &description, QWidget *host)
 {
     std::array<QRadioButton *, N> radios{};
@@ -61,6 +54,30 @@ std::array<QRadioButton *, N> makeRadios(std::span<const std::string_view, N> ca
         radios[v]->setAccessibleDescription(description);
     }
     return radios;
+}
+
+/// One output's choices under its caption ("Main:" or "Preview:"), in a row or
+/// a column: "panel<name>M", "label<name>M", "RadioButton_<stem>M0" ...
+template <std::size_t N>
+QWidget *outputChoices(const std::array<std::string_view, N> &captions, const QString &name, const QString &stem,
+                       const QString &what, bool preview, Qt::Orientation orientation, QWidget *host,
+                       std::array<QRadioButton *, N> &radios)
+{
+    const QString tag = preview ? QStringLiteral("P") : QStringLiteral("M");
+    auto *panel = new QWidget(host);
+    panel->setObjectName(QStringLiteral("panel%1%2").arg(name, tag));
+    auto *box = new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, panel);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(orientation == Qt::Horizontal ? 6 : 2);
+    box->addWidget(namedLabel(preview ? QStringLiteral("Preview:") : QStringLiteral("Main:"),
+                             QStringLiteral("label%1%2").arg(name, tag), panel));
+    radios = makeRadios(captions, QStringLiteral("RadioButton_%1%2").arg(stem, tag),
+                        what + (preview ? QStringLiteral(" of the preview output") : QStringLiteral(" of the main output")),
+                        panel);
+    for (QRadioButton *r : radios)
+        box->addWidget(r);
+    box->addStretch(1);
+    return panel;
 }
 
 template <std::size_t N>
@@ -105,7 +122,7 @@ QWidget *TOutputPage::buildFormatAndRate()
     auto *group = new QWidget(this);
     group->setObjectName(QStringLiteral("panelOutputFormat"));
     auto *grid = new QGridLayout(group);
-    auto *formatCaption = makeLabel(QStringLiteral("Output format:"), QStringLiteral("labelOutputFormat"), group);
+    auto *formatCaption = namedLabel(QStringLiteral("Output format:"), QStringLiteral("labelOutputFormat"), group);
     m_format = new TSmallCombo(group);
     m_format->setObjectName(QStringLiteral("Combo_OutputFormat"));
     m_format->setAccessibleName(QStringLiteral("Output format"));
@@ -120,7 +137,7 @@ QWidget *TOutputPage::buildFormatAndRate()
     m_formatChoice = new TRegisterChoice(context().hub, Reg::OFMTM, m_format, this);
     m_formatChoice->values = values;
 
-    auto *rateCaption = makeLabel(QStringLiteral("Output Rate:"), QStringLiteral("labelOutputRate"), group);
+    auto *rateCaption = namedLabel(QStringLiteral("Output Rate:"), QStringLiteral("labelOutputRate"), group);
     m_rate = new TSmallCombo(group);
     m_rate->setObjectName(QStringLiteral("Combo_OutputRate"));
     m_rate->setAccessibleName(QStringLiteral("Output Rate"));
@@ -142,7 +159,7 @@ QWidget *TOutputPage::buildReference()
 {
     auto *group = makeGroup(QStringLiteral("Reference"), QStringLiteral("groupReference"), this);
     auto *grid = new QGridLayout(group);
-    auto *caption = makeLabel(QStringLiteral("Frame freq:"), QStringLiteral("labelFrameFreq"), group);
+    auto *caption = namedLabel(QStringLiteral("Frame freq:"), QStringLiteral("labelFrameFreq"), group);
     m_list = new TSmallCombo(group);
     m_list->setObjectName(QStringLiteral("Combo_Reference"));
     m_list->setAccessibleName(QStringLiteral("Frame freq"));
@@ -156,8 +173,8 @@ QWidget *TOutputPage::buildReference()
     m_list->setItemEnabled(app::kReferenceError, false);
     m_list->setItemIndex(0);
     m_choice = new TRegisterChoice(context().hub, Reg::REFREQM, m_list, this);
-    m_text = makeLabel(QString(), QStringLiteral("labelReference"), group);
-    m_warning = makeLabel(QString(), QStringLiteral("labelReferenceWarning"), group);
+    m_text = namedLabel(QString(), QStringLiteral("labelReference"), group);
+    m_warning = namedLabel(QString(), QStringLiteral("labelReferenceWarning"), group);
     QPalette pal = m_warning->palette();
     pal.setColor(QPalette::WindowText, QColor(210, 0, 0));
     m_warning->setPalette(pal);
@@ -175,27 +192,11 @@ QWidget *TOutputPage::buildSync()
     auto *group = makeGroup(QStringLiteral("Output Sync:"), QStringLiteral("groupOutputSync"), this);
     auto *rows = new QVBoxLayout(group);
     const std::array<Reg, 2> regs{Reg::OSYNCM, Reg::OSYNCP};
-    for (int side = 0; side < 2; ++side) {
-        const bool preview = side == 1;
-        const QString tag = preview ? QStringLiteral("P") : QStringLiteral("M");
-        auto *row = new QWidget(group);
-        row->setObjectName(QStringLiteral("panelOutputSync%1").arg(tag));
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(makeLabel(preview ? QStringLiteral("Preview:") : QStringLiteral("Main:"),
-                                  QStringLiteral("labelOutputSync%1").arg(tag), row));
-        m_sync[std::size_t(side)] = makeRadios(std::span<const std::string_view, 3>(kOutputSyncs),
-                                               QStringLiteral("RadioButton_OSYNC%1").arg(tag),
-                                               preview ? QStringLiteral("Output sync of the preview output")
-                                                       : QStringLiteral("Output sync of the main output"),
-                                               row);
-        for (QRadioButton *r : m_sync[std::size_t(side)])
-            line->addWidget(r);
-        line->addStretch(1);
-        m_syncGroups[std::size_t(side)] =
-            new TRegisterRadioGroup(context().hub, regs[std::size_t(side)], buttons(m_sync[std::size_t(side)]), this);
-        m_syncRows[std::size_t(side)] = row;
-        rows->addWidget(row);
+    for (std::size_t side = 0; side < 2; ++side) {
+        m_syncRows[side] = outputChoices(kOutputSyncs, QStringLiteral("OutputSync"), QStringLiteral("OSYNC"),
+                                         QStringLiteral("Output sync"), side == 1, Qt::Horizontal, group, m_sync[side]);
+        m_syncGroups[side] = new TRegisterRadioGroup(context().hub, regs[side], buttons(m_sync[side]), this);
+        rows->addWidget(m_syncRows[side]);
     }
     return group;
 }
@@ -205,32 +206,15 @@ QWidget *TOutputPage::buildPatterns()
     auto *group = makeGroup(QStringLiteral("Test pattern:"), QStringLiteral("groupTestPattern"), this);
     auto *columns = new QHBoxLayout(group);
     const std::array<Reg, 2> regs{Reg::OPATM, Reg::OPATP};
-    for (int side = 0; side < 2; ++side) {
-        const bool preview = side == 1;
-        const QString tag = preview ? QStringLiteral("P") : QStringLiteral("M");
-        auto *column = new QWidget(group);
-        column->setObjectName(QStringLiteral("panelTestPattern%1").arg(tag));
-        auto *list = new QVBoxLayout(column);
-        list->setContentsMargins(0, 0, 0, 0);
-        list->setSpacing(2);
-        list->addWidget(makeLabel(preview ? QStringLiteral("Preview:") : QStringLiteral("Main:"),
-                                  QStringLiteral("labelTestPattern%1").arg(tag), column));
-        auto &radios = m_pattern[std::size_t(side)];
-        radios = makeRadios(std::span<const std::string_view, 6>(kTestPatterns),
-                            QStringLiteral("RadioButton_OPAT%1").arg(tag),
-                            preview ? QStringLiteral("Test pattern of the preview output")
-                                    : QStringLiteral("Test pattern of the main output"),
-                            column);
-        for (std::size_t v = 0; v < radios.size(); ++v) {
-            // The preview output cannot show every pattern: those are covered.
-            if (preview && !previewPatternOffered(int(v)))
-                radios[v]->setEnabled(false);
-            list->addWidget(radios[v]);
-        }
-        m_patternGroups[std::size_t(side)] =
-            new TRegisterRadioGroup(context().hub, regs[std::size_t(side)], buttons(radios), this);
-        m_patternColumns[std::size_t(side)] = column;
-        columns->addWidget(column);
+    for (std::size_t side = 0; side < 2; ++side) {
+        m_patternColumns[side] =
+            outputChoices(kTestPatterns, QStringLiteral("TestPattern"), QStringLiteral("OPAT"),
+                          QStringLiteral("Test pattern"), side == 1, Qt::Vertical, group, m_pattern[side]);
+        // The preview output cannot show every pattern: those are covered.
+        for (std::size_t v = 0; side == 1 && v < m_pattern[side].size(); ++v)
+            m_pattern[side][v]->setEnabled(previewPatternOffered(int(v)));
+        m_patternGroups[side] = new TRegisterRadioGroup(context().hub, regs[side], buttons(m_pattern[side]), this);
+        columns->addWidget(m_patternColumns[side]);
     }
     return group;
 }
@@ -239,10 +223,9 @@ QWidget *TOutputPage::buildScreen()
 {
     auto *group = makeGroup(QStringLiteral("Type of screen:"), QStringLiteral("groupScreenType"), this);
     auto *line = new QHBoxLayout(group);
-    m_screenCaption = makeLabel(withoutAccelerator(kScreenBoth), QStringLiteral("labelScreenType"), group);
+    m_screenCaption = namedLabel(withoutAccelerator(kScreenBoth), QStringLiteral("labelScreenType"), group);
     line->addWidget(m_screenCaption);
-    m_screen = makeRadios(std::span<const std::string_view, 2>(kScreenTypes), QStringLiteral("RadioButton_OSCREEN"),
-                          QStringLiteral("Type of screen"), group);
+    m_screen = makeRadios(kScreenTypes, QStringLiteral("RadioButton_OSCREEN"), QStringLiteral("Type of screen"), group);
     for (QRadioButton *r : m_screen)
         line->addWidget(r);
     line->addStretch(1);

@@ -140,7 +140,7 @@ private slots:
         ConnectedDriver dev;
         QComboBox list;
         list.addItems({"Under scan", "Over   scan", "extra"});
-        TRegisterComboBox choice(dev.hub, Reg::OVERM, &list);
+        TRegisterChoice choice(dev.hub, Reg::OVERM, &list);
         choice.values = {0, 1};
         choice.attach();
         dev.report("OV1");
