@@ -16,10 +16,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <chrono>
 #include <functional>
 
 class QAction;
+class QLineEdit;
+class QScrollBar;
 class QStatusBar;
 class QTabWidget;
 class QWidget;
@@ -79,6 +82,14 @@ struct ShellState {
     std::function<void(int model)> applyModel;
     /// A start-up window by class name, or nullptr.
     std::function<QWidget *(const QString &className)> window;
+    /// The output format list positions of main and preview, for the status
+    /// panel; set by the "Output" page (a page hears a report before any window
+    /// does); -1 until a value that has an item is reported.
+    std::array<int, 2> outputFormatItems{-1, -1};
+    /// Shows a slider of the "Image" page in one more place (the logo page's
+    /// picture position and size): binds `bar` and `edit` to the slider of `reg`;
+    /// false when the page has none. Set by the page when it is created.
+    std::function<bool(Reg reg, QScrollBar *bar, QLineEdit *edit)> addPictureSliderView;
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;

@@ -15,6 +15,8 @@
 #include "app/shell/plain_window.h"
 #include "app/shell/status_bar_panels.h"
 #include "app/shell/update_notice.h"
+#include "app/system/busy_window.h"
+#include "picture/audio/audio_page.h"
 #include "picture/effects/effect_keys.h"
 #include "picture/effects/effects_panel.h"
 #include "picture/image/image_page.h"
@@ -58,11 +60,11 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Page, "TabSheet_Output", picture::TOutputPage::kCaption, &make<picture::TOutputPage>},
         {K::Page, "TabSheet_Image", picture::TImagePage::kCaption, &make<picture::TImagePage>},
         {K::Page, "TabSheet_LogoFrame", "Logo && Frame", &plainPage},
-        {K::Page, "TabSheet_Audio", "Audio", &plainPage},
+        {K::Page, "TabSheet_Audio", picture::TAudioPage::kCaption, &make<picture::TAudioPage>},
         {K::Page, "TabSheet_Transition", "Transition", &plainPage},
         // The windows, in start-up order.
         {K::Window, "TForm_Main_VarnelOrla", "....", nullptr},
-        {K::Window, "TForm_Panel_MSG", "", kPlain},
+        {K::Window, "TForm_Panel_MSG", "", &TForm_Panel_MSG::create},
         {K::Window, "TForm_Debug2007", "Debug", kPlain},
         {K::Window, "TLogoFormProgress", "Transfer in progress ...", kPlain},
         {K::Window, "TLanDlg", "VARNEL LAN Status", &make<TLanSetup>},
