@@ -79,6 +79,9 @@ struct ShellState {
     std::function<void(int model)> applyModel;
     /// A start-up window by class name, or nullptr.
     std::function<QWidget *(const QString &className)> window;
+    /// Where the small auxiliary files live (picture list, ...); empty: the
+    /// per-user data folder (app/settings/data_folder.h).
+    QString dataFolder;
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
