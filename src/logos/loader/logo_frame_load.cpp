@@ -349,6 +349,7 @@ void TLogoFrameLoad::applyModel(int model)
             shown = k <= f.logos;
         items[p]->setVisible(shown);
     }
+    items[1]->setVisible(f.logos > 0 || f.animatedLogos > 0 || f.frames > 0);
     items[10]->setVisible(f.logos > 0 && f.animatedLogos > 0);
     items[12]->setVisible((f.logos > 0 || f.animatedLogos > 0) && f.frames > 0);
     if (!items[destination()]->isVisible() && !watching()) {
@@ -896,6 +897,21 @@ void TLogoFrameLoad::closeEvent(QCloseEvent *event)
     m_closePending = false;
     event->accept();
     emit closed();
+}
+
+// An animation plays only while the window shows it.
+void TLogoFrameLoad::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_movie)
+        m_movie->setPaused(false);
+}
+
+void TLogoFrameLoad::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_movie)
+        m_movie->setPaused(true);
 }
 
 // --- a file dropped on the window ------------------------------------------------------------
