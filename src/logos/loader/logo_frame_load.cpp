@@ -517,6 +517,7 @@ void TLogoFrameLoad::load(const QString &path, bool addToHistory)
         m_movie = new QMovie(file, QByteArray(), this);
         connect(m_movie, &QMovie::frameChanged, this, [this] { m_picture->setPicture(m_movie->currentImage()); });
         m_movie->start();
+        m_movie->setPaused(!isVisible());
         // The keyed flag becomes the level, as if the operator had set it.
         setLevel(m_animation.keyed ? 1 : 0);
         sendLevel(m_level);
