@@ -54,11 +54,15 @@ struct Device {
 
     std::unique_ptr<sim::SimHost> host;
     QByteArray received;
+    QString error;  ///< why the device could not start
 };
 
-/// The application connected to `device` and done with its register dump.
-std::unique_ptr<TestApp> connectTo(Device &device, bool serial)
+/// Starts `device` and the application connected to it, done with its
+/// register dump; nothing when the device cannot start.
+std::unique_ptr<TestApp> connectTo(Device &device, bool serial = false)
 {
+    if (!device.host->start(&device.error))
+        return nullptr;
     TestAppOptions o;
     o.driver = makeQtDriver();
     auto app = std::make_unique<TestApp>(std::move(o));
@@ -128,10 +132,9 @@ private slots:
 void TestLoaderEndToEnd::stillLogoReachesLogo3()
 {
     Device device;
-    QString error;
-    if (!device.host->start(&error))
-        QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + error));
-    auto app = connectTo(device, false);
+    auto app = connectTo(device);
+    if (!app)
+        QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + device.error));
     QVERIFY(app->shell().queryDone);
     TLogoFrameLoad &loader = app->room<TLogoFrameLoad>();
     QCOMPARE(loader.lumaLevel(), 16);  // the device's level, from its dump
@@ -169,10 +172,9 @@ void TestLoaderEndToEnd::abortSendsTheAbortRecord()
     sim::FaultConfig slow;
     slow.latencyMs = 3;  // long enough to abort in the middle
     Device device(slow);
-    QString error;
-    if (!device.host->start(&error))
-        QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + error));
-    auto app = connectTo(device, false);
+    auto app = connectTo(device);
+    if (!app)
+        QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + device.error));
     QVERIFY(app->shell().queryDone);
     TLogoFrameLoad &loader = app->room<TLogoFrameLoad>();
     TLogoFormProgress &progress = app->room<TLogoFormProgress>();
@@ -199,10 +201,9 @@ void TestLoaderEndToEnd::silentDeviceTimesOutAndTheLinkComesBackAt9600()
     sim::FaultConfig silent;
     silent.unansweredRecord = 3;  // the frames record
     Device device(silent, true);
-    QString error;
-    if (!device.host->start(&error))
-        QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + error));
     auto app = connectTo(device, true);
+    if (!app)
+        QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + device.error));
     QVERIFY(app->shell().queryDone);
     TLogoFrameLoad &loader = app->room<TLogoFrameLoad>();
     auto *serial = dynamic_cast<SerialTransport *>(app->driver().transport(tConnectionType::CON_RS232));
@@ -235,10 +236,9 @@ void TestLoaderEndToEnd::silentDeviceTimesOutAndTheLinkComesBackAt9600()
 void TestLoaderEndToEnd::transparentPngArrivesKeyed()
 {
     Device device;
-    QString error;
-    if (!device.host->start(&error))
-        QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + error));
-    auto app = connectTo(device, false);
+    auto app = connectTo(device);
+    if (!app)
+        QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + device.error));
     QVERIFY(app->shell().queryDone);
     TLogoFrameLoad &loader = app->room<TLogoFrameLoad>();
     // No luma key: what is keyed comes from the alpha channel alone.
