@@ -165,6 +165,18 @@ void TestLoaderEndToEnd::stillLogoReachesLogo3()
     QCOMPARE(app->driver().ConMode(), tConnectionMode::MODE_VAR);
     QTRY_VERIFY_WITH_TIMEOUT((app->driver().LEMPTYL() & 0x4) == 0, 3000);  // logo 3 no longer empty
     QTRY_COMPARE_WITH_TIMEOUT(loader.destinationList()->itemText(4), QStringLiteral("Logo n°3 (Logo 3)"), 3000);
+
+    // The retrieving direction, which the window carries hidden, reads it back.
+    auto *retrieve = loader.findChild<QPushButton *>(QStringLiteral("Button_Retrieve"));
+    QVERIFY(retrieve->isHidden());
+    loader.setDestination(4);
+    loader.open();
+    QVERIFY(retrieve->isEnabled());
+    retrieve->click();
+    QVERIFY(loader.watching());
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 60000);
+    QCOMPARE(loader.statusText(), QString());
+    QCOMPARE(loader.displayedPicture().convertToFormat(QImage::Format_RGB888), sent);
 }
 
 void TestLoaderEndToEnd::abortSendsTheAbortRecord()
