@@ -51,7 +51,8 @@ QString memoryCaption(int position, bool empty, const QString &name)
     if (k == 0)
         return initialCaption(position);
     const QString what = empty ? QStringLiteral("Empty") : name;
-    return QStringLiteral("%1 n°%2 (%3)").arg(isFrame(position) ? QStringLiteral("Frame") : QStringLiteral("Logo")).arg(k).arg(what);
+    const QString memory = isFrame(position) ? QStringLiteral("Frame") : QStringLiteral("Logo");
+    return QStringLiteral("%1 n°%2 (%3)").arg(memory).arg(k).arg(what);
 }
 
 }  // namespace destination

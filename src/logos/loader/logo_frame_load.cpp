@@ -323,7 +323,8 @@ void TLogoFrameLoad::initialise()
     m_history->setFilePath(folder.isEmpty() ? app::dataFilePath(QString::fromLatin1(app::kImagesFileName))
                                             : QDir(folder).filePath(QString::fromLatin1(app::kImagesFileName)));
     m_history->build();
-    m_progress = qobject_cast<TLogoFormProgress *>(shell().window ? shell().window(QStringLiteral("TLogoFormProgress")) : nullptr);
+    if (shell().window)
+        m_progress = qobject_cast<TLogoFormProgress *>(shell().window(QStringLiteral("TLogoFormProgress")));
 }
 
 void TLogoFrameLoad::settingsApplied()
@@ -400,7 +401,9 @@ void TLogoFrameLoad::refreshCaptions()
         const bool frame = destination::isFrame(p);
         const bool empty = ((frame ? emptyFrames : emptyLogos) >> (k - 1)) & 1u;
         const QString &name = frame ? names.frames[std::size_t(k - 1)] : names.logos[std::size_t(k - 1)];
-        items[p]->setText(destination::memoryCaption(p, empty, name));
+        // A menu item shows "&&" as "&"; a single "&" would mark an accelerator.
+        QString caption = destination::memoryCaption(p, empty, name);
+        items[p]->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
     m_destination->setItemIndex(m_destination->ItemIndex());  // shows the new caption
 }
@@ -498,11 +501,7 @@ void TLogoFrameLoad::load(const QString &path, bool addToHistory)
         failLoad(QString::fromStdString(loaded.error));
         return;
     }
-    if (m_movie) {
-        m_movie->stop();
-        m_movie->deleteLater();
-        m_movie = nullptr;
-    }
+    stopMovie();
     if (loaded.kind == SourceKind::Animation) {
         std::string error;
         const auto result = m_preparation.PrepareAnimation(loaded.animation, &error);
@@ -514,8 +513,9 @@ void TLogoFrameLoad::load(const QString &path, bool addToHistory)
         m_animation = *result;
         m_source = QImage();
         // The display plays the file itself.
-        m_movie = new QMovie(file, QByteArray(), this);
-        connect(m_movie, &QMovie::frameChanged, this, [this] { m_picture->setPicture(m_movie->currentImage()); });
+        auto *movie = new QMovie(file, QByteArray(), this);
+        connect(movie, &QMovie::frameChanged, this, [this, movie] { m_picture->setPicture(movie->currentImage()); });
+        m_movie = movie;
         m_movie->start();
         m_movie->setPaused(!isVisible());
         // The keyed flag becomes the level, as if the operator had set it.
@@ -549,12 +549,17 @@ void TLogoFrameLoad::clearPicture()
         std::lock_guard lock(m_work.mutex);
         m_work.image = QImage();
     }
-    if (m_movie) {
-        m_movie->stop();
-        m_movie->deleteLater();
-        m_movie = nullptr;
-    }
+    stopMovie();
     m_picture->setPicture({});
+}
+
+void TLogoFrameLoad::stopMovie()
+{
+    if (!m_movie)
+        return;
+    m_movie->stop();
+    m_movie->deleteLater();
+    m_movie = nullptr;
 }
 
 bool TLogoFrameLoad::prepareStill()
@@ -724,7 +729,8 @@ void TLogoFrameLoad::save()
             error = file.errorString();
     }
     if (!written)
-        context().prompter.tell(QStringLiteral("Cannot write %1: %2").arg(path, error), app::MessagePrompter::Kind::Error);
+        context().prompter.tell(QStringLiteral("Cannot write %1: %2").arg(path, error),
+                                app::MessagePrompter::Kind::Error);
 }
 
 // --- transfers ----------------------------------------------------------------------------

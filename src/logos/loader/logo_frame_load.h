@@ -160,6 +160,8 @@ private:
     void setStatus(const QString &text);
     void failLoad(const QString &message);
     void clearPicture();
+    /// The display stops playing the animation loaded before.
+    void stopMovie();
     /// Prepares the source still with the current luma key settings and shows the preview.
     bool prepareStill();
     /// The luma key changed: prepares the still again (after the transfer, if one is watched).

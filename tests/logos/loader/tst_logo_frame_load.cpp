@@ -453,9 +453,9 @@ void TestLogoFrameLoad::captionsFollowEmptyMemoriesNamesAndModel()
     QCOMPARE(list->itemText(13), QStringLiteral("Frame n°1 (Frame 1)"));
     QCOMPARE(list->itemText(14), QStringLiteral("Frame n°2 (Empty)"));
     loader.setDestination(3);
-    app.shell().settings.names.logos[1] = QStringLiteral("Sponsor");
+    app.shell().settings.names.logos[1] = QStringLiteral("Sponsor & Co");
     loader.refreshCaptions();
-    QCOMPARE(list->Text(), QStringLiteral("Logo n°2 (Sponsor)"));
+    QCOMPARE(list->Text(), QStringLiteral("Logo n°2 (Sponsor & Co)"));
     QCOMPARE(list->itemText(0), QStringLiteral("None"));
 
     // A model without logo or frame memories offers none of them.
