@@ -82,7 +82,6 @@ struct ShellState {
     std::function<void(int model)> applyModel;
     /// A start-up window by class name, or nullptr.
     std::function<QWidget *(const QString &className)> window;
-<<<<<<< HEAD
     /// The output format list positions of main and preview, for the status
     /// panel; set by the "Output" page (a page hears a report before any window
     /// does); -1 until a value that has an item is reported.
@@ -91,11 +90,9 @@ struct ShellState {
     /// picture position and size): binds `bar` and `edit` to the slider of `reg`;
     /// false when the page has none. Set by the page when it is created.
     std::function<bool(Reg reg, QScrollBar *bar, QLineEdit *edit)> addPictureSliderView;
-=======
     /// Where the small auxiliary files live (picture list, ...); empty: the
     /// per-user data folder (app/settings/data_folder.h).
     QString dataFolder;
->>>>>>> issue-15
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
