@@ -16,10 +16,10 @@
 #include "app/shell/status_bar_panels.h"
 #include "app/shell/update_notice.h"
 #include "picture/effects/effect_keys.h"
-#include "picture/effects/effects_panel.h"
 #include "picture/image/image_page.h"
 #include "picture/output/output_page.h"
 #include "picture/transition/take_bar.h"
+#include "picture/transition/transition_page.h"
 
 namespace varnel::app {
 
@@ -48,9 +48,9 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Region, "TConnectionDisplay", "", &make<TConnectionDisplay>},
         {K::Region, "TStatusBarPanels", "", &make<TStatusBarPanels>},
         {K::Region, "TInputSelection", "", &make<TInputSelection>},
+        // The effect keys build the effects panel too: it edits the selected key.
         {K::Region, "TEffectKeys", "", &make<picture::TEffectKeys>},
         {K::Region, "TTakeBar", "", &make<picture::TTakeBar>},
-        {K::Region, "TEffectsPanel", "", &make<picture::TEffectsPanel>},
         {K::Region, "TButtonPanel", "", &make<TButtonPanel>},
         {K::Region, "TUpdateNotice", "", &make<TUpdateNotice>},
         // The settings page set, in page order.
@@ -59,7 +59,7 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Page, "TabSheet_Image", picture::TImagePage::kCaption, &make<picture::TImagePage>},
         {K::Page, "TabSheet_LogoFrame", "Logo && Frame", &plainPage},
         {K::Page, "TabSheet_Audio", "Audio", &plainPage},
-        {K::Page, "TabSheet_Transition", "Transition", &plainPage},
+        {K::Page, "TabSheet_Transition", picture::TTransitionPage::kCaption, &make<picture::TTransitionPage>},
         // The windows, in start-up order.
         {K::Window, "TForm_Main_VarnelOrla", "....", nullptr},
         {K::Window, "TForm_Panel_MSG", "", kPlain},
