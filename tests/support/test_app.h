@@ -40,6 +40,8 @@ struct TestAppOptions {
     std::unique_ptr<app::LinkAccess> link;
     /// The driver; empty: one whose TCP transport records every write.
     std::unique_ptr<TVRK_610_d> driver;
+    /// The settings file read at start-up; empty: none.
+    QString settingsPath;
 };
 
 class TestApp {
@@ -67,6 +69,7 @@ public:
         for (const app::RoomRow &row : app::startupWindows(options.rooms.empty() ? app::defaultRooms() : options.rooms))
             window->createWindow(row);
         window->setSerialPorts(options.serialPorts);
+        window->setSettingsPath(options.settingsPath);
         window->initialise();
         if (!recording)
             return;
