@@ -792,6 +792,7 @@ QVector<QPixmap> TEffectsPanel::loadDemoStrip(const QString &path)
 void TEffectsPanel::setDemoStrip(QVector<QPixmap> frames)
 {
     m_demoFrames = std::move(frames);
+    m_shownFrame = -1;
     if (m_demoFrames.isEmpty())
         m_demoPicture->clear();
     updateDemoTimer();
@@ -809,8 +810,11 @@ void TEffectsPanel::demoTick()
 
 void TEffectsPanel::showDemoFrame(int frame)
 {
-    if (frame >= 0 && frame < m_demoFrames.size())
-        m_demoPicture->setPixmap(m_demoFrames.at(frame));
+    // A cut holds one frame for a whole phase: nothing to repaint then.
+    if (frame < 0 || frame >= m_demoFrames.size() || frame == m_shownFrame)
+        return;
+    m_shownFrame = frame;
+    m_demoPicture->setPixmap(m_demoFrames.at(frame));
 }
 
 void TEffectsPanel::updateDemoTimer()

@@ -182,6 +182,7 @@ private:
 
     TEffectDemo m_demo;
     QVector<QPixmap> m_demoFrames;
+    int m_shownFrame = -1;
     QTimer *m_demoTimer = nullptr;
 };
 
