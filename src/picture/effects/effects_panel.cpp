@@ -301,7 +301,7 @@ void TEffectsPanel::buildPip(QWidget *page)
     m_framingHost = new QFrame(m_pipGroup);
     m_framingHost->setObjectName(QStringLiteral("hostPipFraming"));
     m_framingHost->setFrameShape(QFrame::StyledPanel);
-    m_framingHost->setMinimumSize(200, 150);
+    m_framingHost->setMinimumSize(200, 120);
     layout->addWidget(m_framingHost, 1, Qt::AlignHCenter);
     column->addWidget(m_pipGroup, 1);
 }
