@@ -18,6 +18,8 @@
 #include "picture/effects/effect_keys.h"
 #include "picture/effects/effects_panel.h"
 
+#include "cpu_time.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QPixmap>
@@ -29,20 +31,13 @@
 #include <cstdlib>
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace varnel;
+using varnel::bench::cpuSeconds;
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 /// The simulated VRK610 on a free TCP port, which it writes to `portPipe`.
 [[noreturn]] void runDevice(int portPipe, int argc, char **argv)

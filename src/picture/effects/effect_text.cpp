@@ -9,17 +9,7 @@ namespace varnel::picture {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 /// Digits with at most one separator, and at least one digit ("12", "1.25", ",5").
 bool isPlainNumber(std::string_view text)
@@ -64,9 +54,9 @@ std::string durationText(std::uint32_t tenths)
 
 SecondsEntry readSecondsEntry(std::string_view text)
 {
-    std::string_view number = trimmed(text);
+    std::string_view number = app::trimBlanks(text);
     if (!number.empty() && number.back() == 's')
-        number = trimmed(number.substr(0, number.size() - 1));
+        number = app::trimBlanks(number.substr(0, number.size() - 1));
     SecondsEntry entry;
     if (const auto tenths = app::parseTenths(number, 0, INT_MAX)) {
         entry.kind = SecondsEntry::Tenths;

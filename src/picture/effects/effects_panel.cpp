@@ -78,6 +78,27 @@ void displayOnly(QWidget *w)
     w->setFocusPolicy(Qt::NoFocus);
 }
 
+/// A parameter tab: one group box at the top of the page.
+QGroupBox *pageGroup(QWidget *page, const QString &title, const QString &name)
+{
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 2, 0, 0);
+    auto *group = new QGroupBox(title, page);
+    group->setObjectName(name);
+    column->addWidget(group);
+    return group;
+}
+
+/// The tight grid of a group's slider rows (label, scrollbar, edit, button).
+QGridLayout *sliderGrid(QWidget *owner)
+{
+    auto *grid = owner ? new QGridLayout(owner) : new QGridLayout;
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(2);
+    grid->setHorizontalSpacing(4);
+    return grid;
+}
+
 QString oneDecimalSeconds(int tenths)
 {
     return QString::number(tenths / 10.0, 'f', 1) + QLatin1Char('s');
@@ -236,14 +257,9 @@ TSlotSlider *TEffectsPanel::addSlotRow(QWidget *host, QGridLayout *grid, int row
 
 void TEffectsPanel::buildMask(QWidget *page)
 {
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 2, 0, 0);
-    m_maskGroup = new QGroupBox(QStringLiteral("Mask"), page);
-    m_maskGroup->setObjectName(QStringLiteral("groupMask"));
-    auto *grid = new QGridLayout(m_maskGroup);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setVerticalSpacing(2);
-    grid->setHorizontalSpacing(4);
+    m_maskGroup = pageGroup(page, QStringLiteral("Mask"), QStringLiteral("groupMask"));
+    auto *column = qobject_cast<QVBoxLayout *>(page->layout());
+    QGridLayout *grid = sliderGrid(m_maskGroup);
     addSlotRow(m_maskGroup, grid, 0, "EFFPA", Reg::EFFPA, QStringLiteral("Horizontal position"));
     addSlotRow(m_maskGroup, grid, 1, "EFFPB", Reg::EFFPB, QStringLiteral("Vertical position"));
     addSlotRow(m_maskGroup, grid, 2, "EFFPC", Reg::EFFPC, QStringLiteral("Horizontal Size"));
@@ -265,7 +281,6 @@ void TEffectsPanel::buildMask(QWidget *page)
     connect(m_sizeLink, &QPushButton::clicked, this, &TEffectsPanel::sizeLinkClicked);
     slider(Reg::EFFPC)->afterUserValue = [this](int v) { maskSizeMoved(true, v); };
     slider(Reg::EFFPD)->afterUserValue = [this](int v) { maskSizeMoved(false, v); };
-    column->addWidget(m_maskGroup);
 
     // The intensity of a title is its PiP horizontal position, sent at once.
     auto *intensityRow = new QWidget(page);
@@ -283,15 +298,11 @@ void TEffectsPanel::buildMask(QWidget *page)
 
 void TEffectsPanel::buildPip(QWidget *page)
 {
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 2, 0, 0);
-    m_pipGroup = new QGroupBox(QStringLiteral("PiP"), page);
-    m_pipGroup->setObjectName(QStringLiteral("groupPip"));
+    m_pipGroup = pageGroup(page, QStringLiteral("PiP"), QStringLiteral("groupPip"));
+    qobject_cast<QVBoxLayout *>(page->layout())->setStretchFactor(m_pipGroup, 1);
     auto *layout = new QVBoxLayout(m_pipGroup);
     layout->setContentsMargins(4, 2, 4, 2);
-    auto *grid = new QGridLayout;
-    grid->setVerticalSpacing(2);
-    grid->setHorizontalSpacing(4);
+    QGridLayout *grid = sliderGrid(nullptr);
     addSlotRow(m_pipGroup, grid, 0, "EFFPE", Reg::EFFPE, QStringLiteral("Horizontal position"));
     addSlotRow(m_pipGroup, grid, 1, "EFFPF", Reg::EFFPF, QStringLiteral("Vertical position"));
     addSlotRow(m_pipGroup, grid, 2, "EFFPG", Reg::EFFPG, QStringLiteral("Horizontal size"));
@@ -303,20 +314,14 @@ void TEffectsPanel::buildPip(QWidget *page)
     m_framingHost->setFrameShape(QFrame::StyledPanel);
     m_framingHost->setMinimumSize(200, 120);
     layout->addWidget(m_framingHost, 1, Qt::AlignHCenter);
-    column->addWidget(m_pipGroup, 1);
 }
 
 void TEffectsPanel::buildBorder(QWidget *page)
 {
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 2, 0, 0);
-    m_borderGroup = new QGroupBox(QStringLiteral("Border"), page);
-    m_borderGroup->setObjectName(QStringLiteral("groupBorder"));
+    m_borderGroup = pageGroup(page, QStringLiteral("Border"), QStringLiteral("groupBorder"));
     m_borderGroup->setFlat(true);
-    auto *grid = new QGridLayout(m_borderGroup);
+    QGridLayout *grid = sliderGrid(m_borderGroup);
     grid->setContentsMargins(2, 2, 2, 2);
-    grid->setVerticalSpacing(2);
-    grid->setHorizontalSpacing(4);
     const char *items[] = {"Without", "Shadow", "Smooth", "Edge"};
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
@@ -359,8 +364,7 @@ void TEffectsPanel::buildBorder(QWidget *page)
     displayOnly(m_smooth);
     grid->addWidget(m_smooth, 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    column->addWidget(m_borderGroup);
-    column->addStretch(1);
+    qobject_cast<QVBoxLayout *>(page->layout())->addStretch(1);
     showBorderOption(0);
 }
 
