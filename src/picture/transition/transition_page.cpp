@@ -124,8 +124,11 @@ void TTransitionPage::buildRadioGroup()
         cover->setFrameShape(QFrame::Panel);
         cover->setFrameShadow(QFrame::Sunken);
         cover->setEnabled(false);
-        cover->setText(i == kCleanFadeItem ? QStringLiteral("Clean Fade (Not available)")
-                                           : fadeFrameCaption(i - 11) + QStringLiteral(" (Empty)"));
+        // Only the frame fades and Clean Fade are ever covered.
+        if (i == kCleanFadeItem)
+            cover->setText(QStringLiteral("Clean Fade (Not available)"));
+        else if (i >= fadeFrameItem(1))
+            cover->setText(fadeFrameCaption(i - fadeFrameItem(1) + 1) + QStringLiteral(" (Empty)"));
         cell->addWidget(radio);
         cell->addWidget(cover);
         grid->addWidget(cell, row, column);

@@ -61,6 +61,16 @@ struct Connected {
         QTRY_VERIFY_WITH_TIMEOUT(!app->shell().notConnected, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(app->window->findChild<QWidget *>(QStringLiteral("panelPleaseWait"))->isHidden(), 6000);
     }
+    /// Lets the device's answers to what was sent come in and be handled: waits
+    /// until nothing more is sent for 300 ms (3 s at the most).
+    void settle()
+    {
+        for (int quiet = 0, waited = 0; quiet < 300 && waited < 3000; waited += 50) {
+            const qsizetype before = sent.size();
+            QTest::qWait(50);
+            quiet = sent.size() == before ? quiet + 50 : 0;
+        }
+    }
     TVRK_610_d &driver() { return app->window->VRK_610_d1(); }
     TEffectKeys &keys() { return app->room<TEffectKeys>(); }
     QStringList take()
@@ -125,6 +135,7 @@ void TestEffectsEndToEnd::keyTakeAndTBar()
     c.waitReady();
     if (QTest::currentTestFailed())
         return;
+    c.settle();
     c.take();
 
     // A user key: its memory, its type and its slot, in load order.
@@ -144,6 +155,7 @@ void TestEffectsEndToEnd::keyTakeAndTBar()
     const int main = int(c.driver().ICHM());
     const int preview = int(c.driver().ICHP());
     QVERIFY(main != preview);
+    c.settle();
     c.take();
     QTest::mouseClick(c.app->room<TTakeBar>().take(), Qt::LeftButton);
     QCOMPARE(c.take(), QStringList{QStringLiteral("1TK")});
