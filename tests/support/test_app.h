@@ -45,6 +45,8 @@ struct TestAppOptions {
     /// Where the auxiliary files (the picture list, ...) live; empty: a
     /// folder of the application's own, removed with it.
     QString dataFolder;
+    /// The settings file read at start-up; empty: none.
+    QString settingsPath;
 };
 
 class TestApp {
@@ -73,6 +75,7 @@ public:
         for (const app::RoomRow &row : app::startupWindows(options.rooms.empty() ? app::defaultRooms() : options.rooms))
             window->createWindow(row);
         window->setSerialPorts(options.serialPorts);
+        window->setSettingsPath(options.settingsPath);
         window->initialise();
         if (!recording)
             return;

@@ -20,10 +20,10 @@
 #include "logos/loader/logo_frame_load.h"
 #include "picture/audio/audio_page.h"
 #include "picture/effects/effect_keys.h"
-#include "picture/effects/effects_panel.h"
 #include "picture/image/image_page.h"
 #include "picture/output/output_page.h"
 #include "picture/transition/take_bar.h"
+#include "picture/transition/transition_page.h"
 
 namespace varnel::app {
 
@@ -52,9 +52,9 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Region, "TConnectionDisplay", "", &make<TConnectionDisplay>},
         {K::Region, "TStatusBarPanels", "", &make<TStatusBarPanels>},
         {K::Region, "TInputSelection", "", &make<TInputSelection>},
+        // The effect keys build the effects panel too: it edits the selected key.
         {K::Region, "TEffectKeys", "", &make<picture::TEffectKeys>},
         {K::Region, "TTakeBar", "", &make<picture::TTakeBar>},
-        {K::Region, "TEffectsPanel", "", &make<picture::TEffectsPanel>},
         {K::Region, "TButtonPanel", "", &make<TButtonPanel>},
         {K::Region, "TUpdateNotice", "", &make<TUpdateNotice>},
         // The settings page set, in page order.
@@ -63,7 +63,7 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Page, "TabSheet_Image", picture::TImagePage::kCaption, &make<picture::TImagePage>},
         {K::Page, "TabSheet_LogoFrame", "Logo && Frame", &plainPage},
         {K::Page, "TabSheet_Audio", picture::TAudioPage::kCaption, &make<picture::TAudioPage>},
-        {K::Page, "TabSheet_Transition", "Transition", &plainPage},
+        {K::Page, "TabSheet_Transition", picture::TTransitionPage::kCaption, &make<picture::TTransitionPage>},
         // The windows, in start-up order.
         {K::Window, "TForm_Main_VarnelOrla", "....", nullptr},
         {K::Window, "TForm_Panel_MSG", "", &TForm_Panel_MSG::create},

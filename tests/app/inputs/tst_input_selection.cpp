@@ -202,6 +202,8 @@ void TestInputSelection::sourceEnabling_data()
     QTest::newRow("fade finished unlocks") << "EF1\r\nTO1\r\nTO0\r\n" << "1111111111111";
     QTest::newRow("PiP running keeps it") << "EF3\r\nTO1\r\n" << "1111111111111";
     QTest::newRow("title running keeps it") << "EF2\r\nTO1\r\n" << "1111111111111";
+    QTest::newRow("a cut running becomes a PiP: unlocked") << "EF0\r\nTO1\r\nEF3\r\n" << "1111111111111";
+    QTest::newRow("a title running becomes a fade: locked") << "EF2\r\nTO1\r\nEF1\r\n" << "0000000000000";
 }
 
 void TestInputSelection::sourceEnabling()
@@ -228,6 +230,13 @@ void TestInputSelection::switchReleaseTimer()
 {
     Fixture f;
     auto *main = f.child<QPushButton>(QStringLiteral("buttonSwitchMain"));
+    // The switch buttons follow the effect type as well as TAKE.
+    f.receive("EF0\r\nTK1\r\n");
+    QVERIFY(!main->isEnabled());
+    f.receive("EF2\r\n");
+    QVERIFY(main->isEnabled());
+    f.receive("EF1\r\n");
+    QVERIFY(!main->isEnabled());
     auto *preview = f.child<QPushButton>(QStringLiteral("buttonSwitchPreview"));
     QTimer *timer = f.inputs().switchTimer();
     QCOMPARE(timer->interval(), 5000);
