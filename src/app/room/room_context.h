@@ -79,6 +79,13 @@ struct ShellState {
     std::function<void(int model)> applyModel;
     /// A start-up window by class name, or nullptr.
     std::function<QWidget *(const QString &className)> window;
+    /// Shows a model picture (1..13) in the About window: set by the About
+    /// window, called by the connection display (the model's picture, or the
+    /// cycle through 1..11 while no model is connected).
+    std::function<void(int picture)> showAboutPicture;
+    /// Shows the update notice panel with `text`: set by the update notice,
+    /// called by the version check.
+    std::function<void(const QString &text)> showUpdateNotice;
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;

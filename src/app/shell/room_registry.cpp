@@ -4,6 +4,7 @@
 // they take their share of each main-timer step.
 #include "app/room/room_registry.h"
 
+#include "app/identity/about_vrk.h"
 #include "app/inputs/input_selection.h"
 #include "app/inputs/inputs_settings_page.h"
 #include "app/inputs/user_famx_form.h"
@@ -15,6 +16,7 @@
 #include "app/shell/plain_window.h"
 #include "app/shell/status_bar_panels.h"
 #include "app/shell/update_notice.h"
+#include "console/form_debug2007.h"
 #include "picture/effects/effect_keys.h"
 #include "picture/effects/effects_panel.h"
 #include "picture/image/image_page.h"
@@ -63,7 +65,7 @@ const std::vector<RoomRow> &defaultRooms()
         // The windows, in start-up order.
         {K::Window, "TForm_Main_VarnelOrla", "....", nullptr},
         {K::Window, "TForm_Panel_MSG", "", kPlain},
-        {K::Window, "TForm_Debug2007", "Debug", kPlain},
+        {K::Window, "TForm_Debug2007", "Debug", &make<console::TForm_Debug2007>},
         {K::Window, "TLogoFormProgress", "Transfer in progress ...", kPlain},
         {K::Window, "TLanDlg", "VARNEL LAN Status", &make<TLanSetup>},
         {K::Window, "TForm_EDIDDVI", "EDID DVI", kPlain},
@@ -77,7 +79,7 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Window, "TForm_Transition", "Transition", kPlain},
         {K::Window, "TForm_Status", "Status", kPlain},
         {K::Window, "TForm_Settings", "Settings", &make<TForm_Settings>},
-        {K::Window, "TAbout_VRK", "About VarnelSerie remote control", kPlain},
+        {K::Window, "TAbout_VRK", "About VarnelSerie remote control", &make<TAbout_VRK>},
         {K::Window, "TForm_Customize", "Customize", kPlain},
         {K::Window, "TConTypeCfgForm", "Connection Configuration", &make<TConnectionSetup>},
         {K::Window, "TStoringBar", "Please Wait .....", kPlain},
