@@ -41,17 +41,25 @@ std::vector<std::string> TConsoleTraffic::exportLines() const
     auto s = m_sent.begin();
     while (r != m_rows.end() || s != m_sent.end()) {
         if (s == m_sent.end() || (r != m_rows.end() && r->seq < s->seq)) {
-            const ReceivedRow &row = r->row;
-            lines.push_back(std::to_string(row.ms) + "\t<\t" + escapedText(row.line) + "\t" + escapedText(row.code) +
-                            "\t" + row.decimal() + "\t" + row.binary() + "\t" + row.hex());
+            lines.push_back(exportLine(r->row));
             ++r;
         } else {
-            lines.push_back(std::to_string(s->ms) + (s->sender == Sender::Console ? "\t>\t" : "\t>>\t") +
-                            escapedText(s->text));
+            lines.push_back(exportLine(s->ms, s->text, s->sender));
             ++s;
         }
     }
     return lines;
+}
+
+std::string TConsoleTraffic::exportLine(const ReceivedRow &row)
+{
+    return std::to_string(row.ms) + "\t<\t" + escapedText(row.line) + "\t" + escapedText(row.code) + "\t" +
+           row.decimal() + "\t" + row.binary() + "\t" + row.hex();
+}
+
+std::string TConsoleTraffic::exportLine(std::int64_t ms, std::string_view text, Sender sender)
+{
+    return std::to_string(ms) + (sender == Sender::Console ? "\t>\t" : "\t>>\t") + escapedText(text);
 }
 
 }  // namespace varnel::console

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnel::console {
@@ -39,6 +40,9 @@ public:
     ///   "1203\t>\t3cn"                  (milliseconds, sent by the console)
     ///   "1190\t>>\t3cn"                 (milliseconds, sent by the application)
     std::vector<std::string> exportLines() const;
+    /// One line of the export.
+    static std::string exportLine(const ReceivedRow &row);
+    static std::string exportLine(std::int64_t ms, std::string_view text, Sender sender);
 
 private:
     struct Received {

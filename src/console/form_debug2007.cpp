@@ -15,12 +15,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSizeGrip>
@@ -194,8 +196,18 @@ QWidget *TForm_Debug2007::buildReceivedColumn()
     connect(m_grid, &QWidget::customContextMenuRequested, menu,
             [this, menu](const QPoint &at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
 
+    m_journal = new QPlainTextEdit(group);
+    m_journal->setObjectName(QStringLiteral("Memo_Journal"));
+    m_journal->setAccessibleName(QStringLiteral("Traffic journal"));
+    m_journal->setReadOnly(true);
+    m_journal->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_journal->setMaximumBlockCount(kJournalLines);
+    m_journal->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_journal->hide();
+
     auto *column = new QVBoxLayout(group);
-    column->addWidget(m_grid);
+    column->addWidget(m_grid, 3);
+    column->addWidget(m_journal, 2);
     return group;
 }
 
@@ -235,8 +247,8 @@ void TForm_Debug2007::buildMenus()
     options->addSeparator();
     m_timeColumn = checkItem(options, QStringLiteral("Heure de réception (ms)"), "actionTimeColumn", true);
     connect(m_timeColumn, &QAction::toggled, this, &TForm_Debug2007::setTimeColumnShown);
-    m_escapedView =
-        checkItem(options, QStringLiteral("Caractères de contrôle visibles (\\r, \\n, \\x00)"), "actionEscaped", false);
+    m_escapedView = checkItem(options, QStringLiteral("Journal des échanges (\\r, \\n, \\x00 visibles)"),
+                              "actionEscaped", false);
     connect(m_escapedView, &QAction::toggled, this, &TForm_Debug2007::setEscaped);
 
     QMenu *about = bar->addMenu(QStringLiteral("About"));
@@ -271,8 +283,23 @@ bool TForm_Debug2007::send(std::string_view bytes)
         return false;
     }
     driver().SendString(bytes);
-    m_traffic.addSent(nowMs(), std::string(bytes), TConsoleTraffic::Sender::Console);
+    const std::int64_t ms = nowMs();
+    m_traffic.addSent(ms, std::string(bytes), TConsoleTraffic::Sender::Console);
+    if (!m_journal->isHidden())
+        journal(TConsoleTraffic::exportLine(ms, bytes, TConsoleTraffic::Sender::Console));
     return true;
+}
+
+void TForm_Debug2007::journal(std::string line)
+{
+    m_journalPending << QString::fromStdString(line);
+    if (m_journalPending.size() > 1)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        const QStringList lines = std::exchange(m_journalPending, {});
+        // One append for a burst of lines.
+        m_journal->appendPlainText(lines.mid(std::max<qsizetype>(0, lines.size() - kJournalLines)).join(QLatin1Char('\n')));
+    });
 }
 
 void TForm_Debug2007::linkHeld()
@@ -323,6 +350,8 @@ void TForm_Debug2007::VRK_610_d1RecString(TVRK_610_d &, int)
         return;
     QScrollBar *scroll = m_grid->verticalScrollBar();
     const bool atEnd = scroll->value() >= scroll->maximum();
+    if (!m_journal->isHidden())
+        journal(TConsoleTraffic::exportLine(*row));
     m_model->rowAdded(m_traffic.addReceived(std::move(*row)));
     // Follow the end, unless the operator scrolled up to read; once per burst.
     if (atEnd && !m_scrollPending && m_grid->isVisible()) {
@@ -336,7 +365,10 @@ void TForm_Debug2007::VRK_610_d1RecString(TVRK_610_d &, int)
 
 void TForm_Debug2007::VRK_610_d1SentString(TVRK_610_d &, int)
 {
-    m_traffic.addSent(nowMs(), driver().sentString(), TConsoleTraffic::Sender::Application);
+    const std::int64_t ms = nowMs();
+    m_traffic.addSent(ms, driver().sentString(), TConsoleTraffic::Sender::Application);
+    if (!m_journal->isHidden())
+        journal(TConsoleTraffic::exportLine(ms, driver().sentString(), TConsoleTraffic::Sender::Application));
 }
 
 void TForm_Debug2007::boxesChanged()
@@ -351,6 +383,8 @@ void TForm_Debug2007::clearAll()
 {
     m_traffic.clear();
     m_model->cleared();
+    m_journalPending.clear();
+    m_journal->clear();
 }
 
 bool TForm_Debug2007::saveReceived()
@@ -397,6 +431,17 @@ void TForm_Debug2007::setTimeColumnShown(bool shown)
 void TForm_Debug2007::setEscaped(bool escaped)
 {
     m_model->setEscaped(escaped);
+    m_journalPending.clear();
+    m_journal->clear();
+    if (escaped) {
+        const std::vector<std::string> lines = m_traffic.exportLines();
+        QStringList shown;
+        for (std::size_t i = lines.size() > std::size_t(kJournalLines) ? lines.size() - kJournalLines : 0;
+             i < lines.size(); ++i)
+            shown << QString::fromStdString(lines[i]);
+        m_journal->setPlainText(shown.join(QLatin1Char('\n')));
+    }
+    m_journal->setVisible(escaped);
     if (m_escapedView->isChecked() != escaped)
         m_escapedView->setChecked(escaped);
 }

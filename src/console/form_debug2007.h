@@ -17,11 +17,13 @@
 #include "console/send_modes.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <optional>
 #include <set>
 
 class QAction;
+class QPlainTextEdit;
 class QProgressBar;
 class QTableView;
 
@@ -40,6 +42,8 @@ public:
     static constexpr const char *kCaption = "Debug";
     static constexpr const char *kHeldNote = "Transfert d'image en cours : rien n'est envoyé.";
     static constexpr const char *kFileFilter = "Fichier Texte a envoyer sur la RS232 (*.txt)";
+    /// Lines the journal keeps on screen (the export has the whole traffic).
+    static constexpr int kJournalLines = 2000;
 
     explicit TForm_Debug2007(app::RoomContext &context);
     ~TForm_Debug2007() override;
@@ -76,6 +80,8 @@ public:
     /// A row double-clicked: its value goes into the converter, which shows.
     void pickRow(int row);
     void setTimeColumnShown(bool shown);
+    /// The escaped view: the "Received" column with its control characters and
+    /// other bytes escaped, and the journal of both directions under the grid.
     void setEscaped(bool escaped);
 
     // --- the player ------------------------------------------------------------------
@@ -102,6 +108,7 @@ public:
     TCommandButtons *commandButtons() const { return m_buttons; }
     TConverterPanel *converter() const { return m_converter; }
     QProgressBar *progress() const { return m_progress; }
+    QPlainTextEdit *journal() const { return m_journal; }
     const std::set<std::string, std::less<>> &hiddenCodes() const { return m_hidden; }
 
 protected:
@@ -121,6 +128,8 @@ private:
     void playingChanged(bool playing);
     void closePlayer();
     void linkHeld();
+    /// A line for the journal, shown at the next turn of the event loop.
+    void journal(std::string line);
     std::int64_t nowMs() const;
     QString filePath(const char *name) const;
 
@@ -131,6 +140,7 @@ private:
     std::optional<SendMode> m_modeDuringPlay;
     bool m_dirty = false;
     bool m_scrollPending = false;
+    QStringList m_journalPending;
 
     QAction *m_direct = nullptr;
     QAction *m_onEnter = nullptr;
@@ -143,6 +153,7 @@ private:
     TCommandButtons *m_buttons = nullptr;
     TReceivedModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
+    QPlainTextEdit *m_journal = nullptr;
     QProgressBar *m_progress = nullptr;
     TConverterPanel *m_converter = nullptr;
     TPlayerPanel *m_player = nullptr;

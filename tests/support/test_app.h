@@ -40,6 +40,8 @@ struct TestAppOptions {
     std::unique_ptr<app::LinkAccess> link;
     /// The driver; empty: one whose TCP transport records every write.
     std::unique_ptr<TVRK_610_d> driver;
+    /// The clock rooms pace and time with; empty: the steady clock.
+    app::SteadyClock clock;
 };
 
 class TestApp {
@@ -63,6 +65,7 @@ public:
         o.prompter = std::move(recorder);
         o.rooms = options.rooms;
         o.link = std::move(options.link);
+        o.clock = std::move(options.clock);
         window = std::make_unique<app::TForm_Main_VarnelOrla>(std::move(driver), std::move(o));
         for (const app::RoomRow &row : app::startupWindows(options.rooms.empty() ? app::defaultRooms() : options.rooms))
             window->createWindow(row);
