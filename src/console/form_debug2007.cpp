@@ -171,6 +171,15 @@ QWidget *TForm_Debug2007::buildReceivedColumn()
         m_grid->setColumnWidth(c, widths[c]);
     for (auto *corner : m_grid->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
         corner->setObjectName(QStringLiteral("buttonGridCorner"));
+    // The grid follows the end unless the operator scrolls up to read.
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        m_follow = value >= m_grid->verticalScrollBar()->maximum();
+    });
+    m_refresh = new QTimer(this);
+    m_refresh->setObjectName(QStringLiteral("timerRefresh"));
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(kRefreshMs);
+    connect(m_refresh, &QTimer::timeout, this, &TForm_Debug2007::refreshViews);
     connect(m_grid, &QAbstractItemView::entered, this, [this](const QModelIndex &i) { hoverRow(i.row()); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) { pickRow(i.row()); });
 
@@ -293,13 +302,27 @@ bool TForm_Debug2007::send(std::string_view bytes)
 void TForm_Debug2007::journal(std::string line)
 {
     m_journalPending << QString::fromStdString(line);
-    if (m_journalPending.size() > 1)
-        return;
-    QTimer::singleShot(0, this, [this] {
-        const QStringList lines = std::exchange(m_journalPending, {});
-        // One append for a burst of lines.
-        m_journal->appendPlainText(lines.mid(std::max<qsizetype>(0, lines.size() - kJournalLines)).join(QLatin1Char('\n')));
-    });
+    if (m_journalPending.size() > kJournalLines)
+        m_journalPending.removeFirst();
+    refreshSoon();
+}
+
+void TForm_Debug2007::refreshSoon()
+{
+    if (!m_refresh->isActive())
+        m_refresh->start();
+}
+
+void TForm_Debug2007::refreshViews()
+{
+    m_refresh->stop();
+    m_model->publish();
+    if (m_follow && m_grid->isVisible())
+        m_grid->scrollToBottom();
+    if (!m_journalPending.isEmpty()) {
+        // One append for the lines of a burst.
+        m_journal->appendPlainText(std::exchange(m_journalPending, {}).join(QLatin1Char('\n')));
+    }
 }
 
 void TForm_Debug2007::linkHeld()
@@ -348,19 +371,10 @@ void TForm_Debug2007::VRK_610_d1RecString(TVRK_610_d &, int)
     std::optional<ReceivedRow> row = analyseLine(driver().receivedString(), nowMs());
     if (!row || m_hidden.contains(row->code))
         return;
-    QScrollBar *scroll = m_grid->verticalScrollBar();
-    const bool atEnd = scroll->value() >= scroll->maximum();
     if (!m_journal->isHidden())
         journal(TConsoleTraffic::exportLine(*row));
     m_model->rowAdded(m_traffic.addReceived(std::move(*row)));
-    // Follow the end, unless the operator scrolled up to read; once per burst.
-    if (atEnd && !m_scrollPending && m_grid->isVisible()) {
-        m_scrollPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_scrollPending = false;
-            m_grid->scrollToBottom();
-        });
-    }
+    refreshSoon();
 }
 
 void TForm_Debug2007::VRK_610_d1SentString(TVRK_610_d &, int)
@@ -383,6 +397,7 @@ void TForm_Debug2007::clearAll()
 {
     m_traffic.clear();
     m_model->cleared();
+    m_follow = true;
     m_journalPending.clear();
     m_journal->clear();
 }
@@ -578,8 +593,9 @@ std::int64_t TForm_Debug2007::nowMs() const
 void TForm_Debug2007::showEvent(QShowEvent *event)
 {
     m_forceConn->setChecked(driver().ForceConn());
-    m_grid->scrollToBottom();
     QMainWindow::showEvent(event);
+    refreshViews();
+    m_grid->scrollToBottom();
 }
 
 void TForm_Debug2007::hideEvent(QHideEvent *event)

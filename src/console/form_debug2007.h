@@ -26,6 +26,7 @@ class QAction;
 class QPlainTextEdit;
 class QProgressBar;
 class QTableView;
+class QTimer;
 
 namespace varnel::console {
 
@@ -44,6 +45,8 @@ public:
     static constexpr const char *kFileFilter = "Fichier Texte a envoyer sur la RS232 (*.txt)";
     /// Lines the journal keeps on screen (the export has the whole traffic).
     static constexpr int kJournalLines = 2000;
+    /// How often the grid and the journal show what arrived meanwhile.
+    static constexpr int kRefreshMs = 100;
 
     explicit TForm_Debug2007(app::RoomContext &context);
     ~TForm_Debug2007() override;
@@ -75,6 +78,9 @@ public:
     bool saveReceived();
     /// Received rows and sent commands, in order, to `path`; a failure is told.
     bool exportTraffic(const QString &path);
+    /// Shows the grid's new rows and the journal's new lines now (the refresh
+    /// timer does it a few times a second).
+    void refreshViews();
     /// A row hovered: its description is selected and shown as the caption.
     void hoverRow(int row);
     /// A row double-clicked: its value goes into the converter, which shows.
@@ -128,8 +134,9 @@ private:
     void playingChanged(bool playing);
     void closePlayer();
     void linkHeld();
-    /// A line for the journal, shown at the next turn of the event loop.
+    /// A line for the journal, shown at the next refresh.
     void journal(std::string line);
+    void refreshSoon();
     std::int64_t nowMs() const;
     QString filePath(const char *name) const;
 
@@ -139,7 +146,8 @@ private:
     std::set<std::string, std::less<>> m_hidden;
     std::optional<SendMode> m_modeDuringPlay;
     bool m_dirty = false;
-    bool m_scrollPending = false;
+    QTimer *m_refresh = nullptr;
+    bool m_follow = true;  ///< the grid follows the end (the operator has not scrolled up)
     QStringList m_journalPending;
 
     QAction *m_direct = nullptr;

@@ -8,22 +8,27 @@ TReceivedModel::TReceivedModel(TConsoleTraffic &traffic, QObject *parent) : QAbs
 {
 }
 
-void TReceivedModel::rowAdded(bool oldestDropped)
+void TReceivedModel::publish()
 {
     const int rows = int(m_traffic.rowCount());
-    if (oldestDropped) {
-        // Every row moved up by one: same count, new contents.
-        emit dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
-        return;
+    if (rows > m_shown) {
+        // The new rows take the place of the empty last row, which moves down.
+        beginInsertRows({}, m_shown, rows - 1);
+        m_shown = rows;
+        endInsertRows();
     }
-    // The new row takes the place of the empty last row, which moves down.
-    beginInsertRows({}, rows - 1, rows - 1);
-    endInsertRows();
+    if (m_dropped && m_shown > 0) {
+        // The rows moved up: same count, new contents.
+        emit dataChanged(index(0, 0), index(m_shown - 1, ColumnCount - 1));
+    }
+    m_dropped = false;
 }
 
 void TReceivedModel::cleared()
 {
     beginResetModel();
+    m_shown = int(m_traffic.rowCount());
+    m_dropped = false;
     endResetModel();
 }
 
@@ -32,12 +37,12 @@ void TReceivedModel::setEscaped(bool escaped)
     if (m_escaped == escaped)
         return;
     m_escaped = escaped;
-    emit dataChanged(index(0, Received), index(rowCount() - 1, Received));
+    emit dataChanged(index(0, Received), index(m_shown, Received));
 }
 
 int TReceivedModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_traffic.rowCount()) + 1;
+    return parent.isValid() ? 0 : m_shown + 1;
 }
 
 int TReceivedModel::columnCount(const QModelIndex &parent) const

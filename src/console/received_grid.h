@@ -2,8 +2,11 @@
 // The received grid: the rows the console keeps (the last 10 000 shown lines),
 // in six columns, "Received", "Variables", "Déc", "Bin", "Hex" and the arrival
 // time in milliseconds, with an empty row at the end as the place of the next
-// line. Once the grid is full every new line pushes the oldest out, so the row
-// count stays put and only the visible rows are repainted.
+// line. The view hears of new rows in batches (publish()), a few times a
+// second, not at every line: a device that floods reports would otherwise have
+// the view relaid and repainted hundreds of times a second. Once the grid is
+// full every new line pushes the oldest out, so the row count stays put and
+// only the visible rows are repainted.
 
 #include "console/console_traffic.h"
 
@@ -18,9 +21,12 @@ public:
 
     explicit TReceivedModel(TConsoleTraffic &traffic, QObject *parent = nullptr);
 
-    /// Shows a new row (already kept in the traffic by the caller).
-    void rowAdded(bool oldestDropped);
-    /// The traffic was cleared.
+    /// A row was added to the traffic (and the oldest dropped, when full); the
+    /// view hears of it at the next publish().
+    void rowAdded(bool oldestDropped) { m_dropped = m_dropped || oldestDropped; }
+    /// Tells the view of the rows added since the last publish.
+    void publish();
+    /// The traffic was cleared (the view hears of it at once).
     void cleared();
     /// Received lines shown with their control characters and other bytes escaped.
     void setEscaped(bool escaped);
@@ -36,6 +42,8 @@ public:
 
 private:
     TConsoleTraffic &m_traffic;
+    int m_shown = 0;  ///< rows the view knows of
+    bool m_dropped = false;
     bool m_escaped = false;
 };
 

@@ -141,7 +141,7 @@ void TestConsoleEndToEnd::consoleAndIdentityAgainstTheDevice()
     QTRY_COMPARE_WITH_TIMEOUT(input.since(from), QByteArray("3cn"), 2000);
     auto lastRow = [&console] {
         QStringList cells;
-        const int row = console.model()->rowCount() - 2;
+        const int row = int(console.traffic().rowCount()) - 1;
         for (int c = TReceivedModel::Received; c <= TReceivedModel::Hex; ++c)
             cells << console.model()->cell(row, c);
         return cells.join(QStringLiteral(" | "));

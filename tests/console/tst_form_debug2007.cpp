@@ -87,7 +87,7 @@ struct Fixture {
             cells << console.model()->cell(r, c);
         return cells;
     }
-    int rows() const { return console.model()->rowCount() - 1; }  // the last row is the empty one
+    int rows() const { return int(console.traffic().rowCount()); }
     void clearBox(const char *command, int occurrence = 0)
     {
         const auto &r = descriptionRows();
@@ -196,7 +196,10 @@ void TestFormDebug2007::receivedLinesInFiveColumns()
     QCOMPARE(f.row(1), (QStringList{"#1", "#", "1", "1", "1"}));
     QCOMPARE(f.row(2), (QStringList{"HP255", "HP", "255", "011111111", "FF"}));
     QCOMPARE(f.console.model()->cell(0, TReceivedModel::Time), QStringLiteral("250"));
-    QCOMPARE(f.console.model()->cell(4, TReceivedModel::Received), QString());  // the empty last row
+    // The view hears of the rows at its next refresh, all at once.
+    QCOMPARE(f.console.model()->rowCount(), 1);
+    QTRY_COMPARE(f.console.model()->rowCount(), 5);  // and the empty last row
+    QCOMPARE(f.console.model()->cell(4, TReceivedModel::Received), QString());
     // The escaped view shows the tab the value syntax let through.
     QCOMPARE(f.console.model()->cell(3, TReceivedModel::Received), QStringLiteral("cn\t4"));
     f.console.setEscaped(true);
@@ -443,6 +446,7 @@ void TestFormDebug2007::hoverAndDoubleClick()
     QCOMPARE(f.console.windowTitle(), current->text());
 
     QTableView *grid = f.console.grid();
+    f.console.refreshViews();
     const QPoint cell = grid->visualRect(f.console.model()->index(0, 1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);  // a double click follows a press
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
