@@ -5,9 +5,10 @@
 // the simulator in a child process, flooding from its own timer, so its time
 // is not counted.
 //
-//   console_flood_timing [seconds, default 60] [lines per second, default 1500] [hidden]
+//   console_flood_timing [seconds, default 60] [lines per second, default 1500] [hidden | journal]
 //
 // With "hidden" the console stays hidden: the difference is the console's share.
+// With "journal" its traffic journal (the escaped view) is shown as well.
 //
 // Run it under a display (xvfb-run) to count the drawing too; with
 // QT_QPA_PLATFORM=offscreen the windows still lay out and paint off screen.
@@ -116,7 +117,8 @@ int main(int argc, char **argv)
 {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     const int rate = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1500;
-    const bool consoleShown = !(argc > 3 && std::string_view(argv[3]) == "hidden");
+    const std::string_view mode = argc > 3 ? argv[3] : "";
+    const bool consoleShown = mode != "hidden";
 
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
@@ -155,6 +157,7 @@ int main(int argc, char **argv)
     window.show();
     if (consoleShown)
         console->show();
+    console->setEscaped(mode == "journal");
 
     long seen = 0;
     auto counting = window.hub().subscribe(Event::OnRecString, [&seen](TVRK_610_d &, int) { ++seen; });
@@ -213,7 +216,8 @@ int main(int argc, char **argv)
     const long peak = *std::max_element(rss.begin(), rss.end());
     const long tenSeconds = rss.size() > 10 ? rss[10] : rss.back();
     std::printf("console flood: %.1f s at %d lines/s over TCP, console %s (%s)\n", elapsed, rate,
-                consoleShown ? "shown" : "hidden", qPrintable(QGuiApplication::platformName()));
+                !consoleShown ? "hidden" : mode == "journal" ? "shown with its journal" : "shown",
+                qPrintable(QGuiApplication::platformName()));
     std::printf("  lines the application matched : %ld (%.0f a second); the grid keeps %d\n", seen, seen / elapsed,
                 int(console->traffic().rowCount()));
     std::printf("  application CPU               : %.2f s = %.1f %% of a core\n", cpu, 100.0 * cpu / elapsed);

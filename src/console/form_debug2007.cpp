@@ -43,7 +43,7 @@ constexpr std::array kBindings{
     bindingOf(Event::OnSentString, "VRK_610_d1SentString", &F::VRK_610_d1SentString),
 };
 
-constexpr QSize kDefaultSize(1040, 680);
+constexpr QSize kDefaultSize(1120, 700);
 constexpr QPoint kPlayerPlace(50, 50);
 constexpr int kHeldNoteMs = 4000;
 
@@ -86,9 +86,10 @@ TForm_Debug2007::TForm_Debug2007(app::RoomContext &context)
     columns->addWidget(m_buttons);
     columns->addWidget(buildReceivedColumn());
     columns->setStretchFactor(0, 3);
-    columns->setStretchFactor(1, 2);
-    columns->setStretchFactor(2, 5);
+    columns->setStretchFactor(1, 1);
+    columns->setStretchFactor(2, 6);
     columns->setChildrenCollapsible(false);
+    columns->setSizes({330, 150, kDefaultSize.width() - 480});
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 0);
     layout->addWidget(columns);
@@ -121,6 +122,8 @@ TForm_Debug2007::TForm_Debug2007(app::RoomContext &context)
         area->verticalScrollBar()->setObjectName(area->objectName() + QStringLiteral("_vscroll"));
     }
     resize(kDefaultSize);
+    // The technician types at once.
+    m_sendBox->setFocus();
     bind(this, kBindings, NotifyRank::Console);
     readSettings();
     m_dirty = false;
@@ -166,7 +169,8 @@ QWidget *TForm_Debug2007::buildReceivedColumn()
     rows->setDefaultSectionSize(fontMetrics().height() + 4);
     QHeaderView *heads = m_grid->horizontalHeader();
     heads->setObjectName(QStringLiteral("headerColumns"));
-    const int widths[TReceivedModel::ColumnCount] = {150, 80, 90, 200, 80, 70};
+    const int widths[TReceivedModel::ColumnCount] = {120, 70, 80, 150, 70, 60};
+    heads->setStretchLastSection(true);
     for (int c = 0; c < TReceivedModel::ColumnCount; ++c)
         m_grid->setColumnWidth(c, widths[c]);
     for (auto *corner : m_grid->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
