@@ -12,6 +12,7 @@
 //
 // Run it under a display (xvfb-run) to count the drawing too; with
 // QT_QPA_PLATFORM=offscreen the windows still lay out and paint off screen.
+#include "process_usage.h"
 #include "sim_host.h"
 #include "sim_models.h"
 
@@ -40,12 +41,7 @@ using namespace varnel;
 
 namespace {
 
-double cpuSeconds()
-{
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using bench::cpuSeconds;
 
 /// Resident memory of this process, in KiB.
 long residentKiB()

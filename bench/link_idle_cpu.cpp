@@ -4,6 +4,8 @@
 // refused). The device runs in a child process, so its own time is not counted.
 //
 //   link_idle_cpu [seconds per stretch, default 60]
+#include "process_usage.h"
+
 #include "device/hub/notification_hub.h"
 #include "device/link/qt_link.h"
 
@@ -28,12 +30,7 @@ using namespace varnel;
 
 namespace {
 
-double cpuSeconds()
-{
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using bench::cpuSeconds;
 
 /// The idle device: answers "?" with "DEV41" and the query-all request with a short dump.
 [[noreturn]] void runDevice(int listener, int argc, char **argv)

@@ -1,23 +1,13 @@
 #include "console/number_converter.h"
 
 #include "console/received_line.h"
+#include "device/registers/value_syntax.h"
 
 #include <cctype>
 
 namespace varnel::console {
 
 namespace {
-
-int digitOf(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 constexpr int kBase[3] = {10, 2, 16};
 
@@ -44,8 +34,8 @@ std::optional<std::uint32_t> TNumberConverter::parse(Row row, std::string_view t
         return std::nullopt;
     std::uint64_t value = 0;
     for (char c : text) {
-        const int d = digitOf(c);
-        if (d < 0 || d >= kBase[row])
+        const int d = digitValue(c, kBase[row]);
+        if (d < 0)
             return std::nullopt;
         value = value * std::uint64_t(kBase[row]) + std::uint64_t(d);
         if (value > 0xFFFFFFFFull)

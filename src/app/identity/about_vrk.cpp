@@ -66,7 +66,7 @@ TAbout_VRK::TAbout_VRK(RoomContext &context) : QWidget(context.host.ownerWindow(
 
     auto *software = new QGroupBox(QStringLiteral("Software"), this);
     software->setObjectName(QStringLiteral("groupSoftware"));
-    m_software = label(QStringLiteral("Version : ?.?.?.?"), "labelSoftwareVersion", software);
+    m_software = label(QStringLiteral("Version : ?.?.?.?"), "labelSoftwareVersion", software);  // until start-up fills it
     (new QVBoxLayout(software))->addWidget(m_software);
 
     auto *device = new QGroupBox(QStringLiteral("Device"), this);

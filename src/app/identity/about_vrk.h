@@ -25,6 +25,9 @@ public:
     explicit TAbout_VRK(RoomContext &context);
     ~TAbout_VRK() override;
 
+    /// Start-up fills the software version label.
+    void initialise() override { refreshSoftwareVersion(); }
+
     void VRK_610_d1VERI1change(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1VERI2change(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1VERI3change(TVRK_610_d &sender, int nroVarnel);

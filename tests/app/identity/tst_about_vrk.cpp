@@ -4,6 +4,7 @@
 // shows the checksums, the model picture follows the connection display, and a
 // VERV report shows the update notice when one side is older.
 #include "app/identity/about_vrk.h"
+#include "app/identity/version_texts.h"
 #include "app/shell/update_notice.h"
 #include "support/test_app.h"
 
@@ -45,7 +46,8 @@ QString text(TestApp &app, const char *name)
 void TestAboutVrk::labelsBeforeAnyReport()
 {
     TestApp app;
-    QCOMPARE(text(app, "labelSoftwareVersion"), QStringLiteral("Version : ?.?.?.?"));
+    // This build's version is known from the start; the device's is not.
+    QCOMPARE(text(app, "labelSoftwareVersion"), QStringLiteral("Version : ") + QString::fromStdString(applicationVersion()));
     QCOMPARE(text(app, "labelDeviceVersion"), QStringLiteral("Version : ?.?"));
     QCOMPARE(text(app, "labelK"), QStringLiteral("K ="));
     QCOMPARE(text(app, "labelMuxIn"), QStringLiteral("Mux IN = ..."));
@@ -140,6 +142,7 @@ void TestAboutVrk::advancedShowsChecksumsAndStatus()
 void TestAboutVrk::softwareVersionRefreshedWhenShown()
 {
     TestApp app;
+    app.child<QLabel>(QStringLiteral("labelSoftwareVersion"))->setText(QStringLiteral("stale"));
     app.window->findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
     QWidget *about = app.startupWindow("TAbout_VRK");
     QVERIFY(about->isVisible());
