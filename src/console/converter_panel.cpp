@@ -145,26 +145,24 @@ bool TConverterPanel::eventFilter(QObject *watched, QEvent *event)
         for (int r = 0; r < 3; ++r)
             if (watched == m_edits[std::size_t(r)])
                 setCurrentRow(Row(r));
-    if (watched == m_title) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            m_dragging = mouse->button() == Qt::LeftButton;
-            m_dragFrom = mouse->globalPosition().toPoint() - pos();
-            return true;
-        case QEvent::MouseMove:
-            if (m_dragging) {
-                QPoint to = mouse->globalPosition().toPoint() - m_dragFrom;
-                // Keep the title reachable inside the console.
-                const QRect area = parentWidget()->rect();
-                to.setX(std::clamp(to.x(), area.left() - width() + 40, area.right() - 40));
-                to.setY(std::clamp(to.y(), area.top(), area.bottom() - 20));
-                move(to);
-            }
-            return true;
-        case QEvent::MouseButtonRelease: m_dragging = false; return true;
-        default: break;
+    const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                       event->type() == QEvent::MouseButtonRelease;
+    if (watched == m_title && mouse) {
+        const auto *m = static_cast<QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_dragging = m->button() == Qt::LeftButton;
+            m_dragFrom = m->globalPosition().toPoint() - pos();
+        } else if (event->type() == QEvent::MouseMove && m_dragging) {
+            QPoint to = m->globalPosition().toPoint() - m_dragFrom;
+            // Keep the title reachable inside the console.
+            const QRect area = parentWidget()->rect();
+            to.setX(std::clamp(to.x(), area.left() - width() + 40, area.right() - 40));
+            to.setY(std::clamp(to.y(), area.top(), area.bottom() - 20));
+            move(to);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_dragging = false;
         }
+        return true;
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -216,9 +216,12 @@ void TestConsoleEndToEnd::consoleAndIdentityAgainstTheDevice()
     QVERIFY(end.hasMatch());
     const QByteArray transfer = sent.mid(3, end.capturedEnd() - 3);
     QVERIFY(transfer.size() > 1000);
-    for (char c : transfer)
-        QVERIFY2(c == ':' || c == '\r' || c == '\n' || QByteArrayView("0123456789ABCDEF").contains(c),
-                 qPrintable(QStringLiteral("not a transfer record: %1").arg(QString::fromLatin1(transfer))));
+    const auto stranger = std::find_if(transfer.begin(), transfer.end(), [](char c) {
+        return c != ':' && c != '\r' && c != '\n' && !QByteArrayView("0123456789ABCDEF").contains(c);
+    });
+    QVERIFY2(stranger == transfer.end(),
+             qPrintable(QStringLiteral("not a transfer record: %1")
+                            .arg(QString::fromLatin1(transfer.mid(std::max<qsizetype>(0, stranger - transfer.begin() - 40), 80)))));
     const QByteArray after = sent.mid(end.capturedEnd());
     QVERIFY(after.contains("4PC"));
     // Refused keys and buttons were refused, not kept for later.

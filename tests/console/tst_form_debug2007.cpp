@@ -481,6 +481,13 @@ void TestFormDebug2007::converterKeypadFollowsTheRow()
     QVERIFY(conv->key(K::D1)->isEnabled() && conv->key(K::D0)->isEnabled());
     QTest::mouseClick(conv->key(K::Clear), Qt::LeftButton);
     QCOMPARE(conv->edit(TNumberConverter::Hex)->text(), QStringLiteral("0"));
+    // Dragged by its title.
+    const QPoint before = conv->pos();
+    auto *title = conv->findChild<QLabel *>(QStringLiteral("labelConverterTitle"));
+    QTest::mousePress(title, Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseMove(title, QPoint(40, 25));
+    QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(40, 25));
+    QCOMPARE(conv->pos(), before + QPoint(30, 20));
     QTest::mouseClick(conv->findChild<QToolButton *>(QStringLiteral("buttonConverterClose")), Qt::LeftButton);
     QVERIFY(conv->isHidden());
 }
