@@ -48,7 +48,7 @@ QPixmap modelPicture(int model)
 
     // One key per input, lit green for the first one.
     if (known) {
-        const qreal keyW = 12, gap = 4;
+        const qreal keyW = 11, gap = 3;
         const qreal left = body.left() + 126;
         for (int i = 0; i < f.inputs; ++i) {
             const QRectF key(left + i * (keyW + gap), body.top() + 16, keyW, 14);
