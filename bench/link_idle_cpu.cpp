@@ -29,6 +29,8 @@ using varnel::bench::cpuSeconds;
 
 namespace {
 
+using bench::cpuSeconds;
+
 /// The idle device: answers "?" with "DEV41" and the query-all request with a short dump.
 [[noreturn]] void runDevice(int listener, int argc, char **argv)
 {

@@ -113,7 +113,7 @@ void DeviceModel::setDefaults()
     set(Reg::VERB, 5);
     set(Reg::VERC, 4);
     set(Reg::VERD, 0x3C1F);
-    set(Reg::VERV, 13);
+    set(Reg::VERV, m.protocol);
     set(Reg::VERUPD, m.firmware);
     set(Reg::REV, 3);
     set(Reg::OPT, m.options);

@@ -101,6 +101,9 @@ public:
 
     /// Traffic log line (with --verbose): time, link, direction, escaped bytes.
     void logTraffic(const QString &link, bool incoming, const QByteArray &bytes);
+    /// Called with every piece of traffic, as it is read from a peer (incoming)
+    /// or written to one (tests watch what reached the device, and when).
+    std::function<void(const QString &link, bool incoming, const QByteArray &bytes)> onTraffic;
     void log(const QString &text);
 
 private:

@@ -47,6 +47,8 @@ struct TestAppOptions {
     QString dataFolder;
     /// The settings file read at start-up; empty: none.
     QString settingsPath;
+    /// The clock rooms pace and time with; empty: the steady clock.
+    app::SteadyClock clock;
 };
 
 class TestApp {
@@ -70,6 +72,7 @@ public:
         o.prompter = std::move(recorder);
         o.rooms = options.rooms;
         o.link = std::move(options.link);
+        o.clock = std::move(options.clock);
         window = std::make_unique<app::TForm_Main_VarnelOrla>(std::move(driver), std::move(o));
         window->shell().dataFolder = options.dataFolder.isEmpty() ? dataDir.path() : options.dataFolder;
         for (const app::RoomRow &row : app::startupWindows(options.rooms.empty() ? app::defaultRooms() : options.rooms))

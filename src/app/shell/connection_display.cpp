@@ -114,6 +114,8 @@ void TConnectionDisplay::showPleaseWait(bool connectedImage)
 void TConnectionDisplay::setAboutPicture(int picture)
 {
     m_aboutPicture = picture;
+    if (shell().showAboutPicture)
+        shell().showAboutPicture(picture);
     emit aboutPictureChanged(picture);
 }
 

@@ -96,6 +96,7 @@ void TForm_Main_VarnelOrla::applyModel(int model)
     setWindowTitle(QString::fromUtf8(modelEntry(model).fullName));
     m_aboutAction->setText(QString::fromStdString(aboutMenuCaption(model)));
     m_aboutAction->setToolTip(m_aboutAction->text().remove(QLatin1Char('&')));
+    m_aboutAction->setStatusTip(m_aboutAction->toolTip());
     const ModelFeatures &f = modelFeatures(model);
     command(QStringLiteral("actionAutotake"))->setVisible(f.previewOutput);
     command(QStringLiteral("actionEdidDvi"))->setVisible(f.dvi);
