@@ -161,6 +161,10 @@ TInputSelection::TInputSelection(RoomContext &context)
     connect(m_switchTimer, &QTimer::timeout, this, &TInputSelection::releaseSwitches);
 
     bind(this, kBindings, NotifyRank::InputSelection);
+    m_frameStored.fill(true);
+    context.shell.showFrameSource = [this](int frame, bool available, const QString &caption) {
+        showFrameSource(frame, available, caption);
+    };
     onTimer(TimerStep::InputHighlight, [this](const TickPhase &) { highlightTick(); });
     onTimer(TimerStep::BlackBlink, [this](const TickPhase &) {
         if (driver().OBLACKM() == 1)
@@ -580,6 +584,17 @@ void TInputSelection::refreshFreezeButtons()
     }
 }
 
+void TInputSelection::showFrameSource(int frame, bool available, const QString &caption)
+{
+    if (frame < 1 || frame > 4)
+        return;
+    m_frameStored[std::size_t(frame - 1)] = available;
+    m_sources[std::size_t(8 + frame)]->setText(caption);
+    if (QAction *a = m_syncLossItems[std::size_t(8 + frame)])
+        a->setEnabled(available);
+    applyEnabling();
+}
+
 void TInputSelection::refreshSyncLoss()
 {
     const std::uint32_t v = driver().SYNCLOSS();
@@ -658,7 +673,7 @@ void TInputSelection::render()
 void TInputSelection::applyEnabling()
 {
     for (int k = 1; k <= kSources; ++k) {
-        const bool used = k <= 8 ? m_used[std::size_t(k)] : m_framesUsed;
+        const bool used = k <= 8 ? m_used[std::size_t(k)] : m_framesUsed && m_frameStored[std::size_t(k - 9)];
         m_sources[std::size_t(k)]->setEnabled(used && !m_locked);
     }
     m_sources[0]->setEnabled(!m_locked);

@@ -83,6 +83,9 @@ public:
     /// A switch button was clicked (it toggles); the release timer restarts.
     void switchPressed();
     void logoPressed(int input);
+    /// Frame memory `frame` (1..4) can be switched (it holds a picture the
+    /// output can show); `caption` names its source button.
+    void showFrameSource(int frame, bool available, const QString &caption);
     /// The release timer fired: both switch buttons come up.
     void releaseSwitches();
     QTimer *switchTimer() const { return m_switchTimer; }
@@ -141,6 +144,7 @@ private:
     bool m_locked = false;
     std::array<bool, 9> m_used{};
     bool m_framesUsed = true;
+    std::array<bool, 4> m_frameStored{};  ///< frame memories 1..4 hold a switchable picture
     std::array<SourceLook, 13> m_looks{};
 
     QGroupBox *m_panel = nullptr;

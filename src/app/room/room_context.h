@@ -100,6 +100,10 @@ struct ShellState {
     /// Shows the update notice panel with `text`: set by the update notice,
     /// called by the version check.
     std::function<void(const QString &text)> showUpdateNotice;
+    /// Whether frame memory `frame` (1..4) holds a picture that can be switched,
+    /// and the caption of its source button: set by the input
+    /// selection, called by the logo area when the empty frames or names change.
+    std::function<void(int frame, bool available, const QString &caption)> showFrameSource;
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;

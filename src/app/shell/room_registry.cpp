@@ -19,7 +19,10 @@
 #include "app/system/busy_window.h"
 #include "console/form_debug2007.h"
 #include "logos/loader/logo_form_progress.h"
+#include "logos/layers/logo_area.h"
+#include "logos/layers/logo_frame_page.h"
 #include "logos/loader/logo_frame_load.h"
+#include "logos/storing/storing_bar.h"
 #include "picture/audio/audio_page.h"
 #include "picture/effects/effect_keys.h"
 #include "picture/image/image_page.h"
@@ -35,11 +38,6 @@ template <class T>
 Room *make(RoomContext &context, const RoomRow &)
 {
     return new T(context);
-}
-
-Room *plainPage(RoomContext &context, const RoomRow &row)
-{
-    return new TPlainPage(context, QString::fromLatin1(row.className), QString::fromUtf8(row.caption));
 }
 
 constexpr Room *(*kPlain)(RoomContext &, const RoomRow &) = &TPlainWindow::create;
@@ -59,11 +57,12 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Region, "TTakeBar", "", &make<picture::TTakeBar>},
         {K::Region, "TButtonPanel", "", &make<TButtonPanel>},
         {K::Region, "TUpdateNotice", "", &make<TUpdateNotice>},
+        {K::Region, "TLogoArea", "", &make<logos::TLogoArea>},
         // The settings page set, in page order.
         {K::Page, "TabSheet_InputsSettings", TInputsSettingsPage::kCaption, &make<TInputsSettingsPage>},
         {K::Page, "TabSheet_Output", picture::TOutputPage::kCaption, &make<picture::TOutputPage>},
         {K::Page, "TabSheet_Image", picture::TImagePage::kCaption, &make<picture::TImagePage>},
-        {K::Page, "TabSheet_LogoFrame", "Logo && Frame", &plainPage},
+        {K::Page, "TabSheet_LogoFrame", logos::TLogoFramePage::kCaption, &make<logos::TLogoFramePage>},
         {K::Page, "TabSheet_Audio", picture::TAudioPage::kCaption, &make<picture::TAudioPage>},
         {K::Page, "TabSheet_Transition", picture::TTransitionPage::kCaption, &make<picture::TTransitionPage>},
         // The windows, in start-up order.
@@ -86,7 +85,7 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Window, "TAbout_VRK", "About VarnelSerie remote control", &make<TAbout_VRK>},
         {K::Window, "TForm_Customize", "Customize", kPlain},
         {K::Window, "TConTypeCfgForm", "Connection Configuration", &make<TConnectionSetup>},
-        {K::Window, "TStoringBar", "Please Wait .....", kPlain},
+        {K::Window, "TStoringBar", logos::TStoringBar::kCaption, &make<logos::TStoringBar>},
         {K::Window, "TForm_CadragePIP", "Cadrage PiP", kPlain},
     };
     return rows;

@@ -1,0 +1,324 @@
+#include "logos/layers/logo_area.h"
+
+#include "app/room/room_lookup.h"
+#include "logos/loader/logo_frame_load.h"
+#include "picture/controls/small_combo.h"
+#include "picture/transition/transition_page.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QWidget>
+
+namespace varnel::logos {
+
+namespace {
+
+using A = TLogoArea;
+constexpr std::array kBindings{
+    app::bindingOf(Reg::LPLOGO1, "VRK_610_d1LPLOGO1change", &A::VRK_610_d1LPLOGO1change),
+    app::bindingOf(Reg::LPLOGO2, "VRK_610_d1LPLOGO2change", &A::VRK_610_d1LPLOGO2change),
+    app::bindingOf(Reg::LGLOGO1, "VRK_610_d1LGLOGO1change", &A::VRK_610_d1LGLOGO1change),
+    app::bindingOf(Reg::LGLOGO2, "VRK_610_d1LGLOGO2change", &A::VRK_610_d1LGLOGO2change),
+    app::bindingOf(Reg::LEMPTYL, "VRK_610_d1LEMPTYLchange", &A::VRK_610_d1LEMPTYLchange),
+    app::bindingOf(Reg::LEMPTYF, "VRK_610_d1LEMPTYFchange", &A::VRK_610_d1LEMPTYFchange),
+    app::bindingOf(Reg::LINFINDEX, "VRK_610_d1LINFINDEXchange", &A::VRK_610_d1LINFINDEXchange),
+    app::bindingOf(Reg::LINFPIXELSIZ, "VRK_610_d1LINFPIXELSIZchange", &A::VRK_610_d1LINFPIXELSIZchange),
+    app::bindingOf(Reg::LINFLINESIZ, "VRK_610_d1LINFLINESIZchange", &A::VRK_610_d1LINFLINESIZchange),
+};
+
+/// A menu shows "&&" as "&"; a single "&" in a name would mark an accelerator.
+QString menuText(QString caption)
+{
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
+
+TLogoArea::TLogoArea(app::RoomContext &context)
+    : QObject(context.host.ownerWindow()), Room(context), m_features(app::modelFeatures(0))
+{
+    setObjectName(QStringLiteral("TLogoArea"));
+    QWidget *region = context.host.region(app::Region::InputPanel);
+    // The input panel keeps a place for the selectors under the source buttons.
+    m_area = region->findChild<QWidget *>(QStringLiteral("areaInputLogos"));
+    if (!m_area) {
+        m_area = new QWidget(region);
+        m_area->setObjectName(QStringLiteral("areaInputLogos"));
+        region->layout()->addWidget(m_area);
+    }
+    buildMenus();
+    buildSelectors(m_area);
+    bind(this, kBindings, NotifyRank::LogoPage);
+}
+
+void TLogoArea::buildMenus()
+{
+    m_logoMenu = new QMenu(m_area);
+    m_logoMenu->setObjectName(QStringLiteral("PopupMenu_Logos"));
+    m_logoMenu->addAction(QStringLiteral("None"))->setObjectName(QStringLiteral("actionLogoNone"));
+    m_logoMenu->addSeparator();
+    for (int k = 1; k <= 8; ++k) {
+        QAction *a = m_logoMenu->addAction(QStringLiteral("Logo n°%1").arg(k));
+        a->setObjectName(QStringLiteral("actionLogo%1").arg(k));
+        a->setData(k);
+    }
+    m_logoMenu->addSeparator();
+    QAction *animated = m_logoMenu->addAction(QStringLiteral("Animated Logo"));
+    animated->setObjectName(QStringLiteral("actionAnimatedLogo"));
+    animated->setData(9);
+    for (int b = 1; b <= 4; ++b) {
+        QAction *blank = m_logoMenu->addAction(QString());
+        blank->setObjectName(QStringLiteral("actionLogoBlank%1").arg(b));
+        blank->setEnabled(false);
+    }
+    auto *pair = new QActionGroup(m_logoMenu);
+    for (const char *caption : {"Normal", "Global"}) {
+        QAction *a = m_logoMenu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QStringLiteral("actionLogo%1").arg(QString::fromLatin1(caption)));
+        a->setCheckable(true);
+        pair->addAction(a);
+    }
+    m_logoMenu->actions().at(logo_menu::kNormal)->setChecked(true);
+
+    m_frameMenu = new QMenu(m_area);
+    m_frameMenu->setObjectName(QStringLiteral("PopupMenu_Frames"));
+    m_frameMenu->addAction(QStringLiteral("None"))->setObjectName(QStringLiteral("actionFrameNone"));
+    m_frameMenu->addSeparator();
+    for (int k = 1; k <= 4; ++k)
+        m_frameMenu->addAction(QStringLiteral("Frame n°%1").arg(k))->setObjectName(QStringLiteral("actionFrame%1").arg(k));
+}
+
+void TLogoArea::buildSelectors(QWidget *area)
+{
+    auto *grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    for (int slot = 1; slot <= 2; ++slot) {
+        auto *label = new QLabel(QStringLiteral("Logo %1").arg(slot), area);
+        label->setObjectName(QStringLiteral("labelLogoSlot%1").arg(slot));
+        grid->addWidget(label, slot - 1, 0);
+        for (int input = 1; input <= 8; ++input) {
+            auto *combo = new picture::TSmallCombo(area);
+            combo->setObjectName(QStringLiteral("ComboLogo%1Input%2").arg(slot).arg(input));
+            combo->setAccessibleName(QStringLiteral("Logo %1 of input %2").arg(slot).arg(input));
+            combo->setToolTip(combo->accessibleName());
+            combo->setPopUpMenu(m_logoMenu);
+            combo->setMinimumWidth(20);
+            connect(combo, &picture::TSmallCombo::dropDown, this, [this, slot, input] { selectorOpening(slot, input); });
+            connect(combo, &picture::TSmallCombo::activated, this,
+                    [this, slot, input](int position) { selectorChosen(slot, input, position); });
+            m_selectors[std::size_t(slot - 1)][std::size_t(input)] = combo;
+            grid->addWidget(combo, slot - 1, input);
+        }
+    }
+}
+
+void TLogoArea::applyModel(int model)
+{
+    m_features = app::modelFeatures(model);
+    const QList<QAction *> logos = m_logoMenu->actions();
+    for (int k = 1; k <= 8; ++k)
+        logos[*logo_menu::positionOfLogo(std::uint32_t(k))]->setVisible(k <= m_features.logos);
+    logos[logo_menu::kAnimated]->setVisible(m_features.animatedLogos > 0);
+    logos[10]->setVisible(m_features.animatedLogos > 0);  // the separator before it
+    const QList<QAction *> frames = m_frameMenu->actions();
+    for (int k = 1; k <= 4; ++k)
+        frames[frame_menu::kFirstFrame + k - 1]->setVisible(k <= m_features.frames);
+    for (int input = 1; input <= 8; ++input)
+        for (auto &slot : m_selectors)
+            slot[std::size_t(input)]->setVisible(input <= m_features.inputs && m_features.anyLogo());
+    m_area->setVisible(m_features.anyLogo());
+}
+
+void TLogoArea::settingsApplied()
+{
+    refreshCaptions();
+}
+
+// --- the selectors -------------------------------------------------------------------------
+
+void TLogoArea::selectorOpening(int slot, int input)
+{
+    const SelectorOpening o = logos::selectorOpening(global(slot), m_table.logo(slot, std::uint32_t(input)));
+    const QList<QAction *> items = m_logoMenu->actions();
+    items[o.globalChecked ? logo_menu::kGlobal : logo_menu::kNormal]->setChecked(true);
+    items[logo_menu::kNone]->setEnabled(o.noneEnabled);
+    items[logo_menu::kGlobal]->setEnabled(o.globalEnabled);
+}
+
+void TLogoArea::selectorChosen(int slot, int input, int position)
+{
+    const SelectorOutcome out =
+        selectorChoice(slot, position, global(slot), m_table.logo(slot, std::uint32_t(input)));
+    // The selector shows the device's logo until the device answers.
+    showSelectors();
+    if (out.writes.empty())
+        return;
+    // PCHAN first: the value lands on the selector's input whatever input is
+    // selected for programming.
+    driver().setPCHAN(std::uint32_t(input));
+    for (const LayerWrite &w : out.writes)
+        driver().WriteVar(idx(w.reg), w.value);
+    if (out.globalOff) {
+        m_global[slot == 2 ? 1 : 0] = false;
+        emit logosChanged();
+    }
+}
+
+void TLogoArea::showSelectors()
+{
+    for (int slot = 1; slot <= 2; ++slot)
+        for (int input = 1; input <= 8; ++input) {
+            const auto position = logo_menu::positionOfLogo(m_table.logo(slot, std::uint32_t(input)));
+            m_selectors[std::size_t(slot - 1)][std::size_t(input)]->setItemIndex(position.value_or(-1));
+        }
+}
+
+// --- reports -------------------------------------------------------------------------------
+
+void TLogoArea::logoReported(int slot)
+{
+    m_table.reported(slot, driver().PCHAN(), driver().ReadVar(slot == 2 ? Reg::LPLOGO2 : Reg::LPLOGO1));
+    showSelectors();
+    emit logosChanged();
+}
+
+void TLogoArea::VRK_610_d1LPLOGO1change(TVRK_610_d &, int) { logoReported(1); }
+void TLogoArea::VRK_610_d1LPLOGO2change(TVRK_610_d &, int) { logoReported(2); }
+
+void TLogoArea::VRK_610_d1LGLOGO1change(TVRK_610_d &, int)
+{
+    m_global[0] = driver().LGLOGO1() != 0;
+    emit logosChanged();
+}
+
+void TLogoArea::VRK_610_d1LGLOGO2change(TVRK_610_d &, int)
+{
+    m_global[1] = driver().LGLOGO2() != 0;
+    emit logosChanged();
+}
+
+void TLogoArea::VRK_610_d1LEMPTYLchange(TVRK_610_d &, int)
+{
+    const std::uint32_t bits = driver().LEMPTYL();
+    for (int k = 1; k <= 9; ++k)
+        m_logoEmpty[std::size_t(k - 1)] = emptyBit(bits, k);
+    refreshLogoEnabling();
+    refreshCaptions();
+}
+
+void TLogoArea::VRK_610_d1LEMPTYFchange(TVRK_610_d &, int)
+{
+    const std::uint32_t bits = driver().LEMPTYF();
+    for (int k = 1; k <= 4; ++k)
+        m_frameEmpty[std::size_t(k - 1)] = emptyBit(bits, k);
+    refreshCaptions();
+}
+
+void TLogoArea::refreshLogoEnabling()
+{
+    const QList<QAction *> items = m_logoMenu->actions();
+    for (int k = 1; k <= 9; ++k) {
+        const bool unusable = m_logoEmpty[std::size_t(k - 1)] || m_info[std::size_t(k)].largerThanOutput;
+        items[*logo_menu::positionOfLogo(std::uint32_t(k))]->setEnabled(!unusable);
+    }
+}
+
+bool TLogoArea::frameUnusable(int frame) const
+{
+    return m_frameEmpty[std::size_t(frame - 1)] || m_info[std::size_t(100 + frame)].largerThanOutput;
+}
+
+void TLogoArea::refreshFrameEnabling()
+{
+    const QList<QAction *> items = m_frameMenu->actions();
+    auto *transition = app::findRoom<picture::TTransitionPage>(context().host);
+    for (int k = 1; k <= 4; ++k) {
+        const bool unusable = frameUnusable(k);
+        items[frame_menu::kFirstFrame + k - 1]->setEnabled(!unusable);
+        if (shell().showFrameSource)
+            shell().showFrameSource(k, !unusable, m_frameEmpty[std::size_t(k - 1)]
+                                                      ? QStringLiteral("Frame %1").arg(k)
+                                                      : shell().settings.names.frames[std::size_t(k - 1)]);
+        // The transition page covers the empty frames itself; a frame too large
+        // for the output is covered from here.
+        if (transition && unusable)
+            transition->setFadeFrameCovered(k, true);
+    }
+}
+
+void TLogoArea::VRK_610_d1LINFINDEXchange(TVRK_610_d &, int) { recordInfo(); }
+void TLogoArea::VRK_610_d1LINFPIXELSIZchange(TVRK_610_d &, int) { recordInfo(); }
+void TLogoArea::VRK_610_d1LINFLINESIZchange(TVRK_610_d &, int) { recordInfo(); }
+
+void TLogoArea::recordInfo()
+{
+    const std::uint32_t n = driver().LINFINDEX();
+    if (n < 1 || n > 255)
+        return;
+    PictureInfo &r = m_info[n];
+    r.width = driver().LINFPIXELSIZ();
+    r.lines = driver().LINFLINESIZ();
+    r.outputWidth = driver().OHSIZM();
+    r.outputLines = driver().OVSIZM();
+    r.largerThanOutput = r.width > r.outputWidth && r.lines > r.outputLines;
+    if (n <= 9)
+        refreshLogoEnabling();
+    else if (n >= 101 && n <= 104)
+        refreshFrameEnabling();
+}
+
+void TLogoArea::requeryLogoInformation()
+{
+    for (std::uint32_t n = 1; n <= 9; ++n)
+        driver().setLINFINDEX(n);
+}
+
+// --- captions ------------------------------------------------------------------------------
+
+QString TLogoArea::logoState(int logo) const
+{
+    return memoryState(logoEmpty(logo), shell().settings.names.logos.at(std::size_t(logo - 1)));
+}
+
+QString TLogoArea::frameState(int frame) const
+{
+    return memoryState(frameEmpty(frame), shell().settings.names.frames.at(std::size_t(frame - 1)));
+}
+
+void TLogoArea::refreshCaptions()
+{
+    const QList<QAction *> logos = m_logoMenu->actions();
+    for (int k = 1; k <= 9; ++k)
+        logos[*logo_menu::positionOfLogo(std::uint32_t(k))]->setText(menuText(logoState(k)));
+    const QList<QAction *> frames = m_frameMenu->actions();
+    for (int k = 1; k <= 4; ++k)
+        frames[frame_menu::kFirstFrame + k - 1]->setText(menuText(frameState(k)));
+    if (auto *transition = app::findRoom<picture::TTransitionPage>(context().host))
+        for (int k = 1; k <= 4; ++k)
+            transition->setFadeFrameCaption(
+                k, QStringLiteral("Fade frame n°%1 (").arg(k) + shell().settings.names.frames[std::size_t(k - 1)] +
+                       QLatin1Char(')'));
+    refreshFrameEnabling();  // the frame source buttons take their captions
+    showSelectors();  // the selectors read their captions again
+    if (auto *loader = app::findRoom<TLogoFrameLoad>(context().host))
+        loader->refreshCaptions();
+    emit captionsChanged();
+}
+
+std::vector<QString> TLogoArea::menuCaptions(bool frames) const
+{
+    std::vector<QString> captions;
+    QMenu *menu = frames ? m_frameMenu : m_logoMenu;
+    const int count = frames ? frame_menu::kCount : logo_menu::kAnimated + 1;
+    const QList<QAction *> items = menu->actions();
+    for (int p = 0; p < count; ++p)
+        captions.push_back(picture::withoutAccelerator(items[p]->text()));
+    return captions;
+}
+
+}  // namespace varnel::logos
