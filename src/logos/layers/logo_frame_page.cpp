@@ -188,7 +188,6 @@ QGroupBox *TLogoFramePage::buildLogoGroup(int side, int slot, QWidget *host)
     auto *grid = compactGrid(g);
     auto *label = new QLabel(g);
     label->setObjectName(QStringLiteral("labelLogo%1%2").arg(slot).arg(tag));
-    label->setAccessibleName(QStringLiteral("Logo %1 of the input").arg(slot));
     m_sides[std::size_t(side)].logoLabels[std::size_t(slot - 1)] = label;
     grid->addWidget(label, 0, 0, 1, 3);
     // The positions are kept per input: they show the input on the tab's output
@@ -296,8 +295,6 @@ QGroupBox *TLogoFramePage::buildLumaGroup(int side, QWidget *host)
     colour.sliderMin = 0;
     colour.sliderMax = 7;
     m_sliders->build({level, colour}, grid, 0);
-    if (QLabel *l = m_sliders->widgets(QString::fromLatin1(colour.name)).label)
-        l->setAccessibleName(QStringLiteral("Background color"));
     auto *type = makeGroup(QStringLiteral("Luma key type"), QStringLiteral("groupLumaType") + tag, g);
     auto *typeRow = new QHBoxLayout(type);
     typeRow->setContentsMargins(4, 0, 4, 0);
@@ -307,7 +304,6 @@ QGroupBox *TLogoFramePage::buildLumaGroup(int side, QWidget *host)
     for (const char *caption : {"Black", "White"}) {
         auto *b = new QRadioButton(QString::fromLatin1(caption), type);
         b->setObjectName(QStringLiteral("Radio_LumaType%1%2").arg(QString::fromLatin1(caption), tag));
-        b->setAccessibleName(QStringLiteral("Luma key type %1").arg(QString::fromLatin1(caption)));
         s.lumaType->addButton(b, index++);
         typeRow->addWidget(b);
     }
