@@ -115,6 +115,7 @@ void TLogoArea::buildSelectors(QWidget *area)
             grid->addWidget(combo, slot - 1, input);
         }
     }
+    grid->setRowStretch(2, 1);  // the selectors stay under the source buttons
 }
 
 void TLogoArea::applyModel(int model)

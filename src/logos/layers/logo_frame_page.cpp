@@ -146,37 +146,47 @@ void TLogoFramePage::buildSide(int side)
     stripRow->addWidget(s.modes, 1);
     column->addLayout(stripRow);
 
+    // Left: what frames the picture (framing control, logos, capture, picture,
+    // erase buttons); right: fade, luma key, recording time and STORE.
+    auto *columns = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    left->setSpacing(3);
+    right->setSpacing(3);
+    columns->addLayout(left, 3);
+    columns->addLayout(right, 2);
+    column->addLayout(columns, 1);
+
     // The double-logo framing control is placed here when it exists.
     s.framing = new QWidget(s.tab);
     s.framing->setObjectName(QStringLiteral("areaDoubleLogo") + (preview ? QStringLiteral("Preview") : QStringLiteral("Main")));
     new QVBoxLayout(s.framing);
     s.framing->layout()->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(s.framing);
-
-    auto *logos = new QHBoxLayout;
+    left->addWidget(s.framing);
     for (int slot = 1; slot <= 2; ++slot) {
         s.logos[std::size_t(slot - 1)] = buildLogoGroup(side, slot, s.tab);
-        logos->addWidget(s.logos[std::size_t(slot - 1)]);
+        left->addWidget(s.logos[std::size_t(slot - 1)]);
     }
-    column->addLayout(logos);
-    s.fade = buildFadeGroup(side, s.tab);
-    column->addWidget(s.fade);
     s.capture = buildCaptureGroup(side, s.tab);
-    column->addWidget(s.capture);
-    s.luma = buildLumaGroup(side, s.tab);
-    column->addWidget(s.luma);
+    left->addWidget(s.capture);
     s.picture = buildPictureGroup(side, s.tab);
-    column->addWidget(s.picture);
-    if (!preview) {
-        column->addWidget(buildRecordingTime(s.tab));
-        column->addWidget(buildEraseButtons(s.tab));
-    }
+    left->addWidget(s.picture);
+    if (!preview)
+        left->addWidget(buildEraseButtons(s.tab));
+    left->addStretch(1);
+
+    s.fade = buildFadeGroup(side, s.tab);
+    right->addWidget(s.fade);
+    s.luma = buildLumaGroup(side, s.tab);
+    right->addWidget(s.luma);
+    if (!preview)
+        right->addWidget(buildRecordingTime(s.tab));
     s.store = new QPushButton(QStringLiteral("STORE"), s.tab);
     s.store->setObjectName(QStringLiteral("Button_Store") + tag);
     s.store->setCheckable(true);
     connect(s.store, &QPushButton::clicked, this, [this, side] { storePressed(side); });
-    column->addWidget(s.store);
-    column->addStretch(1);
+    right->addWidget(s.store);
+    right->addStretch(1);
     m_outputs->addTab(s.tab, preview ? QStringLiteral("Preview") : QStringLiteral("Main"));
 }
 

@@ -36,6 +36,11 @@ void TStoringBar::start(const QString &text)
     m_aborted = false;
     setWindowTitle(QString::fromLatin1(kCaption) + QLatin1Char(' ') + text);
     m_gauge->setValue(0);
+    // Over the middle of the main window.
+    if (QWidget *owner = parentWidget()) {
+        adjustSize();
+        move(owner->frameGeometry().center() - rect().center());
+    }
     show();
     raise();
 }
