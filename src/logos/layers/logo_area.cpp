@@ -135,11 +135,6 @@ void TLogoArea::applyModel(int model)
     m_area->setVisible(m_features.anyLogo());
 }
 
-void TLogoArea::settingsApplied()
-{
-    refreshCaptions();
-}
-
 // --- the selectors -------------------------------------------------------------------------
 
 void TLogoArea::selectorOpening(int slot, int input)
@@ -245,10 +240,10 @@ void TLogoArea::refreshFrameEnabling()
             shell().showFrameSource(k, !unusable, m_frameEmpty[std::size_t(k - 1)]
                                                       ? QStringLiteral("Frame %1").arg(k)
                                                       : shell().settings.names.frames[std::size_t(k - 1)]);
-        // The transition page covers the empty frames itself; a frame too large
-        // for the output is covered from here.
-        if (transition && unusable)
-            transition->setFadeFrameCovered(k, true);
+        // The transition page covers the empty frames itself; it learns here
+        // which frames are too large for the output.
+        if (transition)
+            transition->setFadeFrameTooLarge(k, m_info[std::size_t(100 + k)].largerThanOutput);
     }
 }
 

@@ -38,8 +38,6 @@ public:
     explicit TLogoArea(app::RoomContext &context);
 
     void applyModel(int model) override;
-    /// The names of the settings file.
-    void settingsApplied() override;
 
     /// Rewrites every logo and frame caption from the empty memories and the
     /// operator's names (also after the names change).

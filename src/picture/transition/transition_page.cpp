@@ -263,7 +263,7 @@ void TTransitionPage::refreshCovers()
 {
     bool allCovered = true;
     for (int k = 1; k <= kFadeFrames; ++k) {
-        const bool c = k > m_frames || m_frameEmpty[std::size_t(k - 1)];
+        const bool c = k > m_frames || m_frameEmpty[std::size_t(k - 1)] || m_frameTooLarge[std::size_t(k - 1)];
         setCovered(fadeFrameItem(k), c);
         allCovered = allCovered && c;
     }
@@ -300,6 +300,14 @@ void TTransitionPage::setFadeFrameCovered(int frame, bool c)
     for (int k = 1; k <= kFadeFrames; ++k)
         all = all && fadeFrameCovered(k);
     m_fadeFrameLabel->setVisible(!all);
+}
+
+void TTransitionPage::setFadeFrameTooLarge(int frame, bool tooLarge)
+{
+    if (frame < 1 || frame > kFadeFrames)
+        return;
+    m_frameTooLarge[std::size_t(frame - 1)] = tooLarge;
+    refreshCovers();
 }
 
 bool TTransitionPage::fadeFrameCovered(int frame) const

@@ -82,6 +82,9 @@ public:
     /// Covers (or uncovers) the choice of frame k with its "(Empty)" panel.
     void setFadeFrameCovered(int frame, bool covered);
     bool fadeFrameCovered(int frame) const;
+    /// Frame k (1..4) is larger than the output: its fade stays covered even
+    /// when the frame memory holds a picture.
+    void setFadeFrameTooLarge(int frame, bool tooLarge);
     /// The "Fade Frame" label above the frame choices.
     QLabel *fadeFrameLabel() const { return m_fadeFrameLabel; }
 
@@ -118,6 +121,7 @@ private:
     std::array<QStackedWidget *, kItems> m_cells{};
     std::array<QLabel *, kItems> m_covers{};
     std::array<bool, kFadeFrames> m_frameEmpty{};
+    std::array<bool, kFadeFrames> m_frameTooLarge{};
     QLabel *m_fadeFrameLabel = nullptr;
     QMenu *m_menu = nullptr;
     std::array<QAction *, 9> m_menuItems{};

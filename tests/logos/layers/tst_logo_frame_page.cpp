@@ -100,6 +100,8 @@ private slots:
     void eraseButtonsRunAnEraseCycle();
     void aDumpRepeatsNoStoreAction();
     void recordingTimeBox();
+    void recordFrameShowsThePictureSliders();
+    void settingsWindowLeftEndsARecordMode();
 };
 
 void TestLogoFramePage::modeShowsItsControls_data()
@@ -266,7 +268,7 @@ void TestLogoFramePage::logoReportsOnChannelZeroSetEveryInput()
     // The use mode's labels name the logos of the input on main.
     app.receive(report(Reg::ICHM, 3));
     QCOMPARE(page.logoLabel(kMain, 1)->text(), QStringLiteral("Animated Logo"));
-    QCOMPARE(page.logoLabel(kMain, 2)->text(), QStringLiteral("Logo 4"));  // the logo's name
+    QCOMPARE(page.logoLabel(kMain, 2)->text(), QStringLiteral("Logo n°4"));
     QVERIFY(app.take().empty());
 }
 
@@ -332,6 +334,14 @@ void TestLogoFramePage::pictureInformationInAnyOrder()
     app.receive(report(Reg::LINFLINESIZ, 800));
     QVERIFY(area.info(102).largerThanOutput);
     QVERIFY(!area.frameMenu()->actions().at(3)->isEnabled());
+    // Frame 2 holds a picture too large for the output: it cannot be switched
+    // nor faded through, even after the next report of the empty frames.
+    app.receive(report(Reg::LEMPTYF, 0));
+    auto &transition = app.room<picture::TTransitionPage>();
+    QVERIFY(transition.fadeFrameCovered(2));
+    QVERIFY(!transition.fadeFrameCovered(1));
+    QVERIFY(!app.child<QPushButton>(QStringLiteral("buttonFrame2"))->isEnabled());
+    QVERIFY(app.child<QPushButton>(QStringLiteral("buttonFrame1"))->isEnabled());
     QVERIFY(app.take().empty());
 }
 
@@ -533,6 +543,46 @@ void TestLogoFramePage::recordingTimeBox()
     QVERIFY(app.take().empty());
     page.recordingTimeBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QCOMPARE(joined(app.take()), QStringLiteral("6LZ"));
+}
+
+void TestLogoFramePage::recordFrameShowsThePictureSliders()
+{
+    TestApp app(41);
+    app.receive(report(Reg::LMODE, 3) + report(Reg::HPOSM, 90) + report(Reg::VSIZP, 33));
+    QCOMPARE(app.child<QScrollBar>(QStringLiteral("ScrollBar_LogoHPOSM"))->value(), 90);
+    QCOMPARE(app.child<QLineEdit>(QStringLiteral("Edit_LogoVSIZP"))->text(), QStringLiteral("33"));
+    app.child<QScrollBar>(QStringLiteral("ScrollBar_LogoHPOSM"))->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(app.take().back(), std::string("91HP"));
+}
+
+void TestLogoFramePage::settingsWindowLeftEndsARecordMode()
+{
+    TestApp app(41);
+    auto &page = app.room<TLogoFramePage>();
+    app.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
+    app.receive(report(Reg::LMODE, 1));
+    // Another window became active: the mode stays.
+    QWidget *settings = app.startupWindow("TForm_Settings");
+    settings->show();
+    QApplication::setActiveWindow(settings);
+    QTRY_COMPARE(QApplication::activeWindow(), settings);
+    page.settingsDeactivated();
+    QTest::qWait(10);
+    QVERIFY(app.take().empty());
+    // The operator goes back to the main window: the Settings window loses the
+    // activation and the device goes back to use.
+    QString sent;
+    QApplication::setActiveWindow(app.window.get());
+    QTRY_VERIFY((sent += joined(app.take())).contains(QStringLiteral("0LM")));
+    QTest::qWait(10);
+    sent += joined(app.take());
+    QCOMPARE(sent, QStringLiteral("0LM"));
+    // In use nothing is sent.
+    app.receive(report(Reg::LMODE, 0));
+    page.settingsDeactivated();
+    QTest::qWait(10);
+    QVERIFY(app.take().empty());
 }
 
 QTEST_MAIN(TestLogoFramePage)
