@@ -306,6 +306,12 @@ void TLogoArea::refreshCaptions()
     emit captionsChanged();
 }
 
+bool TLogoArea::menuItemShown(bool frames, int position) const
+{
+    const QList<QAction *> items = (frames ? m_frameMenu : m_logoMenu)->actions();
+    return position >= 0 && position < items.size() && items[position]->isVisible();
+}
+
 std::vector<QString> TLogoArea::menuCaptions(bool frames) const
 {
     std::vector<QString> captions;

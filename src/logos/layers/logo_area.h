@@ -55,6 +55,9 @@ public:
     QMenu *frameMenu() const { return m_frameMenu; }
     /// The captions of the logo menu items "None" .. "Animated Logo", or of the frame menu.
     std::vector<QString> menuCaptions(bool frames) const;
+    /// Whether item `position` of the logo menu (or of the frame menu) is shown:
+    /// the items of memories the model lacks are not.
+    bool menuItemShown(bool frames, int position) const;
     /// "Empty" or the name of logo k (1..9) / frame k (1..4).
     QString logoState(int logo) const;
     QString frameState(int frame) const;

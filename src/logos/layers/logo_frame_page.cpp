@@ -277,11 +277,11 @@ QGroupBox *TLogoFramePage::buildCaptureGroup(int side, QWidget *host)
         {Reg::LHSCAP, "LHSCAP", "H. size", 5},
         {Reg::LVSCAP, "LVSCAP", "V. size", 5},
     }};
-    static std::array<std::array<QByteArray, 4>, 2> names;  // the stems outlive the rows
+    std::array<QByteArray, 4> names;  // the stems, while the rows are built
     for (std::size_t i = 0; i < capture.size(); ++i) {
         const auto &[reg, stem, caption, low] = capture[i];
-        names[std::size_t(side)][i] = QByteArray(stem) + (side == kPreview ? "P" : "");
-        picture::RegisterSliderRow row{.name = names[std::size_t(side)][i].constData(), .reg = reg,
+        names[i] = QByteArray(stem) + (side == kPreview ? "P" : "");
+        picture::RegisterSliderRow row{.name = names[i].constData(), .reg = reg,
                                        .caption = QString::fromLatin1(caption)};
         row.paced = true;
         row.sliderMin = low;
@@ -423,7 +423,6 @@ void TLogoFramePage::initialise()
         if (QWidget *settings = shell().window(QStringLiteral("TForm_Settings")))
             settings->installEventFilter(this);
     }
-    refreshEraseCaptions();
     showMode();
 }
 
@@ -439,8 +438,17 @@ bool TLogoFramePage::eventFilter(QObject *watched, QEvent *event)
 
 void TLogoFramePage::applyModel(int model)
 {
-    m_previewOutput = app::modelFeatures(model).previewOutput;
+    const app::ModelFeatures f = app::modelFeatures(model);
+    m_previewOutput = f.previewOutput;
     m_outputs->setTabVisible(kPreview, m_previewOutput);
+    // Erase buttons of memories the model lacks are hidden.
+    for (int i = 0; i < kEraseButtons; ++i) {
+        const EraseButton e = logos::eraseButton(i);
+        const int count = e.frame() ? f.frames : (e.memory == 9 ? f.animatedLogos : f.logos);
+        const bool exists = e.memory == 0 ? count > 0 || (!e.frame() && f.animatedLogos > 0)
+                                          : int(e.memory == 9 ? 1 : e.memory) <= count;
+        m_erase[std::size_t(i)]->setVisible(exists);
+    }
 }
 
 // --- operator actions ------------------------------------------------------------------------
@@ -474,9 +482,11 @@ void TLogoFramePage::storePressed(int side)
     m_storeList->clear();
     const std::vector<StoreEntry> entries =
         storeEntries(mode, m_area ? m_area->menuCaptions(mode == layer_mode::kRecordFrame) : std::vector<QString>{});
-    for (const StoreEntry &e : entries) {
+    for (std::size_t p = 0; p < entries.size(); ++p) {
+        const StoreEntry &e = entries[p];
         QAction *a = e.separator ? m_storeList->addSeparator() : m_storeList->addAction(e.text);
-        a->setVisible(e.visible);
+        // Entries of memories the model lacks are hidden like their menu items.
+        a->setVisible(e.visible && (!m_area || m_area->menuItemShown(mode == layer_mode::kRecordFrame, int(p))));
         if (e.separator)
             continue;
         const std::uint32_t memory = e.memory;
@@ -599,21 +609,17 @@ void TLogoFramePage::refreshEraseCaptions()
     }
 }
 
-void TLogoFramePage::VRK_610_d1ICHMchange(TVRK_610_d &, int)
+void TLogoFramePage::inputChanged(int side)
 {
-    for (const SideRegs &r : {kSideRegs[kMain]})
-        for (Reg reg : {r.hpos[0], r.vpos[0], r.hpos[1], r.vpos[1]})
-            m_sliders->slider(reg)->show();
+    // The positions shown are those of the new input.
+    const SideRegs &r = kSideRegs[std::size_t(side)];
+    for (Reg reg : {r.hpos[0], r.vpos[0], r.hpos[1], r.vpos[1]})
+        m_sliders->slider(reg)->show();
     refreshPositions();
 }
 
-void TLogoFramePage::VRK_610_d1ICHPchange(TVRK_610_d &, int)
-{
-    for (const SideRegs &r : {kSideRegs[kPreview]})
-        for (Reg reg : {r.hpos[0], r.vpos[0], r.hpos[1], r.vpos[1]})
-            m_sliders->slider(reg)->show();
-    refreshPositions();
-}
+void TLogoFramePage::VRK_610_d1ICHMchange(TVRK_610_d &, int) { inputChanged(kMain); }
+void TLogoFramePage::VRK_610_d1ICHPchange(TVRK_610_d &, int) { inputChanged(kPreview); }
 
 void TLogoFramePage::VRK_610_d1PCHANchange(TVRK_610_d &, int)
 {

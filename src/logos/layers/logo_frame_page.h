@@ -141,6 +141,8 @@ private:
     /// The input now on a side's output (ICHM / ICHP).
     std::uint32_t inputOf(int side) const;
     void showMode();
+    /// The input on a side's output changed.
+    void inputChanged(int side);
     /// Enables the logo position controls and refreshes the mode-0 labels.
     void refreshPositions();
     void refreshEraseCaptions();
