@@ -36,6 +36,8 @@ struct TestAppOptions {
     /// The rooms; empty: the application's registry.
     std::vector<app::RoomRow> rooms;
     QStringList serialPorts;
+    /// Ports that exist but may not be opened: (port, group).
+    QList<QPair<QString, QString>> deniedSerialPorts;
     /// Reads and writes the link; empty: the driver's own.
     std::unique_ptr<app::LinkAccess> link;
     /// The driver; empty: one whose TCP transport records every write.
@@ -67,6 +69,7 @@ public:
         for (const app::RoomRow &row : app::startupWindows(options.rooms.empty() ? app::defaultRooms() : options.rooms))
             window->createWindow(row);
         window->setSerialPorts(options.serialPorts);
+        window->setDeniedSerialPorts(options.deniedSerialPorts);
         window->initialise();
         if (!recording)
             return;
