@@ -6,34 +6,17 @@
 // write pacing. Prints the writes of the register sent, the characters sent, and
 // how long after the release the device reported the final value.
 //   pty_drag_timing [path/to/varnel-sim] [drag-ms]
-#include "device/link/qt_link.h"
 #include "picture/binding/register_slider.h"
+#include "sim_serial_device.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
 #include <QScrollBar>
-#include <QTimer>
-
-#include <cstdio>
 
 using namespace varnel;
 using namespace varnel::picture;
+using varnel::bench::waitFor;
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 struct Result {
     int writes = 0;
@@ -91,44 +74,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString simPath =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + QStringLiteral("/varnel-sim");
     const double dragMs = argc > 2 ? std::atof(argv[2]) : 1000.0;
-    if (!QFileInfo(simPath).isExecutable()) {
-        std::fprintf(stderr, "pty_drag_timing: no simulator at %s\n", qPrintable(simPath));
+    const auto device = bench::startSerialDevice(bench::simulatorPath(argc, argv), "pty_drag_timing", Reg::BRGTM);
+    if (!device)
         return 2;
-    }
-
-    QProcess sim;
-    sim.start(simPath, {QStringLiteral("--serial"), QStringLiteral("--model"), QStringLiteral("VRK610")});
-    QString pty;
-    waitFor([&] {
-        while (sim.canReadLine()) {
-            const QString line = QString::fromLocal8Bit(sim.readLine()).trimmed();
-            if (line.startsWith(QLatin1String("serial ")))
-                pty = line.mid(7);
-        }
-        return !pty.isEmpty() || sim.state() == QProcess::NotRunning;
-    }, 10000);
-    if (pty.isEmpty()) {
-        std::fprintf(stderr, "pty_drag_timing: the simulator did not open a serial line\n");
-        return 2;
-    }
-
-    auto driver = makeQtDriver();
-    driver->SetRanges(&VarRanges, false);
-    driver->setPort(pty.toStdString());
-    driver->setConType(tConnectionType::CON_RS232);
-    QElapsedTimer up;
-    up.start();
-    if (!waitFor([&] { return driver->DEV() != 0 && driver->Connected(); }, 20000) ||
-        !waitFor([&] { return driver->queryall() == 0 && driver->BRGTM() != 0; }, 30000)) {
-        std::fprintf(stderr, "pty_drag_timing: no device on %s\n", qPrintable(pty));
-        return 2;
-    }
-    waitFor([] { return false; }, 2500);  // the dump's tail and the first poll
-    std::printf("device on %s (paced 9600 baud), link up and dump read in %.1f s\n", qPrintable(pty),
-                up.elapsed() / 1000.0);
+    TVRK_610_d *driver = device->driver.get();
 
     std::uint32_t from = driver->BRGTM() >= 128 ? 255 : 0;
     // Start from one end so that the drag covers the whole range: put it there first.
@@ -142,8 +92,5 @@ int main(int argc, char **argv)
                     paced ? "paced" : "unpaced", from, to, r.dragMs, r.writes, r.chars, r.finalMs);
         from = to;
     }
-    driver->setConType(tConnectionType::CON_NONE);
-    sim.terminate();
-    sim.waitForFinished(3000);
     return 0;
 }

@@ -6,7 +6,7 @@
 // Besides those shares, targeted faults strike one named place of the
 // conversation the same way every run: the first write of a register left
 // unanswered, a store that never ends, one transfer record always refused, a
-// dump that stops after so many lines.
+// dump that stops after so many lines, one transfer record left unanswered.
 
 #include <cstdint>
 #include <deque>
@@ -42,6 +42,12 @@ struct FaultConfig {
     /// the one before it is a retry and keeps its number, so every retry is
     /// refused too. 0: no record is refused.
     int refuseRecord = 0;
+    /// Record `unansweredRecord` (numbered as for refuseRecord) of every transfer
+    /// gets no answer and is not applied, its retries neither: the device falls
+    /// silent in the middle of the transfer. The next different record (the
+    /// sender's abort) is handled as usual.
+    /// 0: every record is answered.
+    int unansweredRecord = 0;
     /// Every dump ("1#") stops after "#1" and this many register lines: no more
     /// lines and no "#0". Other requests are answered as usual, before and
     /// after. Negative: dumps are complete.
@@ -50,7 +56,8 @@ struct FaultConfig {
     bool any() const
     {
         return latencyMs > 0 || split || dropShare > 0 || garbageShare > 0 || nakShare > 0 || silentAfterS >= 0 ||
-               closeAfterS >= 0 || unansweredFirstWrite || storeNeverEnds || refuseRecord > 0 || stopDumpAfter >= 0;
+               closeAfterS >= 0 || unansweredFirstWrite || storeNeverEnds || refuseRecord > 0 || unansweredRecord > 0 ||
+               stopDumpAfter >= 0;
     }
 };
 

@@ -119,13 +119,17 @@ int main(int argc, char *argv[])
         QStringLiteral("refuse-record"),
         QStringLiteral("Refuse record n (from 1 after \"6LM\") of every picture transfer with \".0\", retries too."),
         QStringLiteral("n"));
+    const QCommandLineOption unansweredRecord(
+        QStringLiteral("unanswered-record"),
+        QStringLiteral("Leave record n (from 1 after \"6LM\") of every picture transfer unanswered, retries too."),
+        QStringLiteral("n"));
     const QCommandLineOption stopDumpAfter(
         QStringLiteral("stop-dump-after"),
         QStringLiteral("Stop every register dump after \"#1\" and k lines, without \"#0\"."), QStringLiteral("k"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log every exchange with a timestamp."));
     parser.addOptions({tcp, udp, serial, address, tcpPort, udpPort, link, model, pictureDir, latency, split, drop,
                        garbage, nak, silentAfter, closeAfter, seed, unansweredFirst, storeNeverEnds, refuseRecord,
-                       stopDumpAfter, verbose});
+                       unansweredRecord, stopDumpAfter, verbose});
     parser.process(app);
 
     auto fail = [](const QString &message) {
@@ -181,6 +185,9 @@ int main(int argc, char *argv[])
     f.storeNeverEnds = parser.isSet(storeNeverEnds);
     if (parser.isSet(refuseRecord) && !parseInt(parser.value(refuseRecord), 1, 2147483647, &f.refuseRecord))
         return fail(QStringLiteral("--refuse-record takes a record number from 1"));
+    if (parser.isSet(unansweredRecord) &&
+        !parseInt(parser.value(unansweredRecord), 1, 2147483647, &f.unansweredRecord))
+        return fail(QStringLiteral("--unanswered-record takes a record number from 1"));
     if (parser.isSet(stopDumpAfter) && !parseInt(parser.value(stopDumpAfter), 0, 2147483647, &f.stopDumpAfter))
         return fail(QStringLiteral("--stop-dump-after takes a number of lines from 0"));
 

@@ -544,6 +544,8 @@ void SimHost::log(const QString &text)
 
 void SimHost::logTraffic(const QString &link, bool incoming, const QByteArray &bytes)
 {
+    if (onTraffic)
+        onTraffic(link, incoming, bytes);
     if (!m_options.verbose)
         return;
     QString shown;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,10 @@ public:
     QString serialPath() const;
     /// Pictures written to the picture folder so far.
     const QStringList &writtenPictures() const { return m_written; }
+
+    /// Sees every exchange of every link as it happens (tests): the link's name,
+    /// whether the bytes came from the peer, the bytes.
+    std::function<void(const QString &link, bool incoming, const QByteArray &bytes)> onTraffic;
 
     /// Traffic log line (with --verbose): time, link, direction, escaped bytes.
     void logTraffic(const QString &link, bool incoming, const QByteArray &bytes);

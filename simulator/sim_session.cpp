@@ -220,6 +220,8 @@ void SimSession::handleRecord(std::string_view text)
         ++m_recordNumber;
         m_lastRecord = rec;
     }
+    if (m_faults.unansweredRecord > 0 && m_recordNumber == m_faults.unansweredRecord)
+        return;  // targeted fault: silence, as if the record never arrived
     if (m_faults.refuseRecord > 0 && m_recordNumber == m_faults.refuseRecord) {
         nak();  // targeted fault: this record is never taken, whatever it holds
         return;

@@ -205,6 +205,21 @@ TEST(PictureTool, SendsAndGetsOverTcpAndRefusesWhatDoesNotFit)
     QImage back(out);
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), stillLogo());
+    // A PNG's transparent pixels go keyed, black; opaque black is kept apart as (1, 1, 1).
+    QImage png(8, 4, QImage::Format_ARGB32);
+    png.fill(qRgba(30, 60, 90, 255));
+    png.setPixel(1, 1, qRgba(255, 255, 255, 0));
+    png.setPixel(2, 1, qRgba(0, 0, 0, 255));
+    const QString pngIn = dir.filePath("logo.png"), pngOut = dir.filePath("png-back.bmp");
+    ASSERT_TRUE(png.save(pngIn, "PNG"));
+    EXPECT_EQ(run({"send", pngIn, "--logo", "6"}), 0);
+    EXPECT_EQ(run({"get", "--logo", "6", pngOut}), 0);
+    const QImage pngBack = QImage(pngOut).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(pngBack.size(), QSize(8, 4));
+    EXPECT_EQ(pngBack.pixel(1, 1) & 0xFFFFFF, 0u);
+    EXPECT_EQ(pngBack.pixel(2, 1) & 0xFFFFFF, qRgb(1, 1, 1) & 0xFFFFFF);
+    EXPECT_EQ(pngBack.pixel(5, 2) & 0xFFFFFF, qRgb(30, 60, 90) & 0xFFFFFF);
+
     QString err;
     EXPECT_EQ(run({"send", big, "--logo", "1"}, &err), 2);
     EXPECT_TRUE(err.contains("Picture exceed logo size")) << err.toStdString();

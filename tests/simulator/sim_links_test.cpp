@@ -306,13 +306,15 @@ private slots:
         const QByteArray usage = help.readAllStandardOutput();
         for (const char *flag : {"--tcp", "--udp", "--serial", "--link", "--model", "--picture-dir", "--latency",
                                  "--split", "--drop", "--garbage", "--nak", "--silent-after", "--close-after", "--seed",
-                                 "--unanswered-first", "--store-never-ends", "--refuse-record", "--stop-dump-after",
+                                 "--unanswered-first", "--store-never-ends", "--refuse-record", "--unanswered-record",
+                                 "--stop-dump-after",
                                  "--verbose"})
             QVERIFY2(usage.contains(flag), flag);
 
         for (const QStringList &args : {QStringList{QStringLiteral("--model"), QStringLiteral("XYZ")},
                                         QStringList{QStringLiteral("--unanswered-first"), QStringLiteral("ichnm")},
                                         QStringList{QStringLiteral("--refuse-record"), QStringLiteral("0")},
+                                        QStringList{QStringLiteral("--unanswered-record"), QStringLiteral("x")},
                                         QStringList{QStringLiteral("--stop-dump-after=-1")}}) {
             QProcess bad;
             bad.start(QStringLiteral(VARNEL_SIM_PATH), args);

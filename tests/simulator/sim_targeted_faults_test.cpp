@@ -1,8 +1,8 @@
 // The targeted faults strike exactly the place they name, the same way every
 // run, and nowhere else: the first write of a register goes unanswered, a store
-// never ends, one transfer record is always refused, a dump stops after so many
-// lines. Where it helps, a faulty device is run beside a clean one on the same
-// input and their output compared step by step.
+// never ends, one transfer record is always refused or never answered, a dump
+// stops after so many lines. Where it helps, a faulty device is run beside a
+// clean one on the same input and their output compared step by step.
 #include "faults.h"
 #include "hex_record.h"
 #include "simulator/sim_fixture.h"
@@ -287,6 +287,40 @@ TEST(SimTargetedFaults, GarbledRecordTakesNoNumberAndARetryKeepsItsOwn)
     EXPECT_EQ(peer.send(line(frames(6))), ".1\r");  // record 4
     EXPECT_EQ(peer.send(line(frames(5))), ".1\r");  // record 5, though it holds what record 3 held
 }
+
+// --- one transfer record left unanswered -------------------------------------------------------
+
+class UnansweredRecordOfATransfer : public testing::TestWithParam<int> {};
+
+// The device falls silent at record n, retries included; the sender's abort is
+// still taken, and the device answers the register protocol again at once.
+TEST_P(UnansweredRecordOfATransfer, DeviceFallsSilentThereAndComesBackAfterTheAbort)
+{
+    const int n = GetParam();
+    std::vector<std::string> transfer = {header(), size1x1(), frames(0)};
+    transfer.insert(transfer.end(), kPixel.begin(), kPixel.end());
+    FaultConfig faults;
+    faults.unansweredRecord = n;
+    SimPeer peer("VRK610", faults);
+    for (int round = 0; round < 2; ++round) {  // numbering starts afresh with each "6LM"
+        SCOPED_TRACE("transfer " + std::to_string(round + 1));
+        ASSERT_EQ(peer.send("6LM"), ".1\r");
+        for (int i = 1; i < n; ++i)
+            EXPECT_EQ(peer.send(line(transfer[static_cast<std::size_t>(i - 1)])), ".1\r") << "record " << i;
+        const std::string &silent = transfer[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(peer.send(line(silent)), "");
+        EXPECT_EQ(peer.send(line(silent)), "");  // a retry is not answered either
+        EXPECT_EQ(peer.after(3000), "");
+        EXPECT_TRUE(peer.session.rawMode());
+        EXPECT_EQ(peer.send(line(kAbortRecord)), "");
+        EXPECT_FALSE(peer.session.rawMode());
+        EXPECT_EQ(peer.session.baudRate(), SimSession::kRegisterBaud);
+        EXPECT_EQ(peer.send("?"), "DEV41\r\n");
+    }
+    EXPECT_FALSE(peer.device.memory({false, 1}).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(SimTargetedFaults, UnansweredRecordOfATransfer, testing::Values(1, 2, 4, 7));
 
 // --- a dump that stops ---------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 #pragma once
 // TestApp: the application's main window with its rooms, as start-up builds it,
 // over a driver whose TCP transport records every write, with a recording
-// prompter and no settings file. The link counts as connected, so writes go out.
+// prompter, no settings file and a data folder of its own. The link counts as
+// connected, so writes go out.
 //
 //   TestApp app;                          // every room of the registry
 //   app.receive(report(Reg::DEV, 41));    // a device reports
@@ -15,6 +16,7 @@
 #include "support/recording_transport.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
@@ -42,6 +44,9 @@ struct TestAppOptions {
     std::unique_ptr<app::LinkAccess> link;
     /// The driver; empty: one whose TCP transport records every write.
     std::unique_ptr<TVRK_610_d> driver;
+    /// Where the auxiliary files (the picture list, ...) live; empty: a
+    /// folder of the application's own, removed with it.
+    QString dataFolder;
 };
 
 class TestApp {
@@ -66,6 +71,7 @@ public:
         o.rooms = options.rooms;
         o.link = std::move(options.link);
         window = std::make_unique<app::TForm_Main_VarnelOrla>(std::move(driver), std::move(o));
+        window->shell().dataFolder = options.dataFolder.isEmpty() ? dataDir.path() : options.dataFolder;
         for (const app::RoomRow &row : app::startupWindows(options.rooms.empty() ? app::defaultRooms() : options.rooms))
             window->createWindow(row);
         window->setSerialPorts(options.serialPorts);
@@ -118,6 +124,7 @@ public:
         return o;
     }
 
+    QTemporaryDir dataDir;  // before the window: it outlives it
     std::unique_ptr<app::TForm_Main_VarnelOrla> window;
     RecordingTransport *tcp = nullptr;
     RecordingPrompter *prompter = nullptr;

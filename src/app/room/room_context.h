@@ -18,10 +18,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <chrono>
 #include <functional>
 
 class QAction;
+class QLineEdit;
+class QScrollBar;
 class QStatusBar;
 class QTabWidget;
 class QWidget;
@@ -84,6 +87,17 @@ struct ShellState {
     std::function<void(int model)> applyModel;
     /// A start-up window by class name, or nullptr.
     std::function<QWidget *(const QString &className)> window;
+    /// The output format list positions of main and preview, for the status
+    /// panel; set by the "Output" page (a page hears a report before any window
+    /// does); -1 until a value that has an item is reported.
+    std::array<int, 2> outputFormatItems{-1, -1};
+    /// Shows a slider of the "Image" page in one more place (the logo page's
+    /// picture position and size): binds `bar` and `edit` to the slider of `reg`;
+    /// false when the page has none. Set by the page when it is created.
+    std::function<bool(Reg reg, QScrollBar *bar, QLineEdit *edit)> addPictureSliderView;
+    /// Where the small auxiliary files live (picture list, ...); empty: the
+    /// per-user data folder (app/settings/data_folder.h).
+    QString dataFolder;
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;

@@ -15,6 +15,10 @@
 #include "app/shell/plain_window.h"
 #include "app/shell/status_bar_panels.h"
 #include "app/shell/update_notice.h"
+#include "app/system/busy_window.h"
+#include "logos/loader/logo_form_progress.h"
+#include "logos/loader/logo_frame_load.h"
+#include "picture/audio/audio_page.h"
 #include "picture/effects/effect_keys.h"
 #include "picture/effects/effects_panel.h"
 #include "picture/image/image_page.h"
@@ -58,18 +62,18 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Page, "TabSheet_Output", picture::TOutputPage::kCaption, &make<picture::TOutputPage>},
         {K::Page, "TabSheet_Image", picture::TImagePage::kCaption, &make<picture::TImagePage>},
         {K::Page, "TabSheet_LogoFrame", "Logo && Frame", &plainPage},
-        {K::Page, "TabSheet_Audio", "Audio", &plainPage},
+        {K::Page, "TabSheet_Audio", picture::TAudioPage::kCaption, &make<picture::TAudioPage>},
         {K::Page, "TabSheet_Transition", "Transition", &plainPage},
         // The windows, in start-up order.
         {K::Window, "TForm_Main_VarnelOrla", "....", nullptr},
-        {K::Window, "TForm_Panel_MSG", "", kPlain},
+        {K::Window, "TForm_Panel_MSG", "", &TForm_Panel_MSG::create},
         {K::Window, "TForm_Debug2007", "Debug", kPlain},
-        {K::Window, "TLogoFormProgress", "Transfer in progress ...", kPlain},
+        {K::Window, "TLogoFormProgress", logos::TLogoFormProgress::kCaption, &make<logos::TLogoFormProgress>},
         {K::Window, "TLanDlg", "VARNEL LAN Status", &make<TLanSetup>},
         {K::Window, "TForm_EDIDDVI", "EDID DVI", kPlain},
         {K::Window, "TForm_UserFamx", "Input Format", &make<TForm_UserFamx>},
         {K::Window, "TForm_MessageProjector", "Message projector", kPlain},
-        {K::Window, "TLogoFrameLoad", "Logos & Frames Loader", kPlain},
+        {K::Window, "TLogoFrameLoad", logos::TLogoFrameLoad::kCaption, &make<logos::TLogoFrameLoad>},
         {K::Window, "TFormGradient", "Gradient", kPlain},
         {K::Window, "TForm_doubleLogo_Main", "Cadrage logo(s) main", kPlain},
         {K::Window, "TForm_doubleLogo_Preview", "Cadrage logo(s) preview", kPlain},

@@ -1,5 +1,6 @@
 #include "logos/cli/picture_session.h"
 
+#include "logos/transfer/counting_transfer_driver.h"
 #include "logos/transfer/queued_transfer_driver.h"
 
 #include <QCoreApplication>
@@ -24,48 +25,6 @@ bool spin(const std::function<bool()> &done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);  // blocks: no polling
     return done();
 }
-
-// Counts the bytes a transfer exchanges and times the answers, passing every
-// call on. Used inside the queued driver: everything runs on one thread.
-class CountingTransferDriver final : public TransferDriver {
-public:
-    CountingTransferDriver(TransferDriver &inner, TransferStats *stats) : m_inner(inner), m_stats(stats) {}
-    void hookReceive(std::function<void(std::string)> onText) override
-    {
-        m_inner.hookReceive([this, onText = std::move(onText)](std::string text) {
-            m_received += text.size();
-            m_lastArrival.start();
-            onText(std::move(text));
-        });
-    }
-    void restoreReceive() override { m_inner.restoreReceive(); }
-    void setConMode(tConnectionMode mode) override { m_inner.setConMode(mode); }
-    void setBaudRate(std::uint32_t baud) override { m_inner.setBaudRate(baud); }
-    void sendRaw(std::string text) override
-    {
-        m_sent += text.size();
-        ++m_sends;
-        if (m_lastArrival.isValid()) {
-            m_answerNs += std::uint64_t(m_lastArrival.nsecsElapsed());
-            ++m_answers;
-            m_lastArrival.invalidate();
-        }
-        m_inner.sendRaw(std::move(text));
-    }
-    void then(std::function<void()> f) override { m_inner.then(std::move(f)); }
-    void flush() override { m_inner.flush(); }
-    void publish()
-    {
-        if (m_stats)
-            *m_stats = {m_sent, m_received, m_sends, m_answerNs, m_answers};
-    }
-
-private:
-    TransferDriver &m_inner;
-    TransferStats *m_stats;
-    std::uint64_t m_sent = 0, m_received = 0, m_sends = 0, m_answerNs = 0, m_answers = 0;
-    QElapsedTimer m_lastArrival;
-};
 
 }  // namespace
 
@@ -105,7 +64,7 @@ std::string RunTransfer(NotificationHub &hub, WorkPicture &picture, TransferJob 
     if (InWindowProgram())
         return kTextNestedLoopRefused;
     DirectTransferDriver direct(hub);
-    CountingTransferDriver counting(direct, watch.stats);
+    CountingTransferDriver counting(direct);
     QueuedTransferDriver queued(counting);
     std::unique_ptr<TThreadFrame> worker;
     if (job.sending)
@@ -157,7 +116,8 @@ std::string RunTransfer(NotificationHub &hub, WorkPicture &picture, TransferJob 
     job.frameCount = worker->FrameCount();
     job.frameDelay = worker->FrameDelay();
     worker->Terminate();  // joins, and carries out any driver call still pending
-    counting.publish();
+    if (watch.stats)
+        *watch.stats = counting.stats();
     return result;
 }
 

@@ -13,6 +13,7 @@
 // a QGuiApplication at all: not only while a window is visible, since a window
 // may open while the loop turns.
 
+#include "logos/transfer/counting_transfer_driver.h"
 #include "logos/transfer/thread_frame.h"
 
 #include <functional>
@@ -43,17 +44,6 @@ struct TransferJob {
     std::uint8_t slotIndex = 0;
     std::uint8_t frameCount = 1;  ///< filled in by a retrieval
     std::uint16_t frameDelay = 0; ///< filled in by a retrieval
-};
-
-/// What crossed the link during a transfer (records, replies and "6LM").
-struct TransferStats {
-    std::uint64_t bytesSent = 0;
-    std::uint64_t bytesReceived = 0;
-    std::uint64_t sends = 0;
-    /// The application's own share of the time: from the arrival of text to the
-    /// next send, summed over the sends that followed an arrival.
-    std::uint64_t answerNs = 0;
-    std::uint64_t answers = 0;
 };
 
 struct TransferWatch {

@@ -73,7 +73,8 @@ int main(int argc, char *argv[])
         "Sends a picture file to a picture memory of a VarnelSerie device, or retrieves one into a BMP file.\n\n"
         "  varnel-picture [link] send FILE (--logo N [--keyed] | --frame N | --animated)\n"
         "  varnel-picture [link] get (--logo N | --frame N | --animated) OUT.bmp\n\n"
-        "BMP and JPEG files become still logos or frames; GIF files become the animated logo.\n"
+        "BMP, JPEG, PNG and the other still formats Qt reads become still logos or frames; GIF files\n"
+        "become the animated logo. A still's transparent pixels are keyed like the luma key keys.\n"
         "Without --udp or --serial the device is reached over TCP."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -175,6 +176,9 @@ int main(int argc, char *argv[])
             if (!preparation.PrepareStill(loaded.still))
                 return fail(kUsage, QStringLiteral("%1: %2").arg(file, QString::fromLatin1(kTextInvalidPicture)));
             if (target.memory == MemoryKind::AnimatedLogo && parser.isSet(keyed))
+                target.kind |= kKindKeyed;
+            // Transparent pixels were sent black: the device is to key them (frames never are).
+            if (preparation.AlphaKeyed() && target.memory != MemoryKind::Frame)
                 target.kind |= kKindKeyed;
         }
         // Nothing that does not fit is sent (a frame count above 255 would wrap).

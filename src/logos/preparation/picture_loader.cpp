@@ -254,6 +254,18 @@ std::string lowerSuffix(const QString &fileName)
     return QFileInfo(fileName).suffix().toLower().toStdString();
 }
 
+// Formats this file decodes itself, or that are bitmaps by another name.
+bool ownDecoder(const QByteArray &suffix)
+{
+    return suffix == "gif" || suffix == "jpg" || suffix == "jpeg" || suffix == "bmp" || suffix == "dib";
+}
+
+// A still format Qt has a reader for, by its lower-case suffix.
+bool qtReads(const QByteArray &suffix)
+{
+    return !suffix.isEmpty() && !ownDecoder(suffix) && QImageReader::supportedImageFormats().contains(suffix);
+}
+
 }  // namespace
 
 bool DecodeJpeg(const QByteArray &bytes, QImage &out, std::string &error)
@@ -297,6 +309,42 @@ bool DecodeBmp(const QByteArray &bytes, QImage &out, std::string &error)
     return true;
 }
 
+bool DecodeWithQt(const QByteArray &bytes, const QByteArray &format, QImage &out, std::string &error)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);  // a BMP named .png is not a PNG
+    // The size from the header when the format tells it; the reader's own
+    // allocation limit guards the others.
+    const QSize size = reader.size();
+    if (size.isValid() && !stillSizeAcceptable(size.width(), size.height(), error))
+        return false;
+    QImage img;
+    if (!reader.read(&img) || img.isNull()) {
+        error = kTextInvalidPicture;
+        return false;
+    }
+    if (!stillSizeAcceptable(img.width(), img.height(), error))
+        return false;
+    out = std::move(img);
+    return true;
+}
+
+QStringList AcceptedPictureSuffixes()
+{
+    QStringList out{QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"), QStringLiteral("jpg")};
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        const QString suffix = QString::fromLatin1(format).toLower();
+        if (qtReads(suffix.toLatin1()) && !out.contains(suffix))
+            out << suffix;
+    }
+    out.sort();
+    return out;
+}
+
 bool DecodeGif(const QByteArray &bytes, Animation &out, std::string &error)
 {
     GifSource src{&bytes};
@@ -327,6 +375,8 @@ LoadedPicture LoadPictureBytes(const QByteArray &bytes, const QString &fileName)
         p.ok = DecodeGif(bytes, p.animation, p.error);
     } else if (ext == "jpg" || ext == "jpeg") {
         p.ok = DecodeJpeg(bytes, p.still, p.error);
+    } else if (qtReads(QByteArray::fromStdString(ext))) {
+        p.ok = DecodeWithQt(bytes, QByteArray::fromStdString(ext), p.still, p.error);
     } else {
         p.ok = DecodeBmp(bytes, p.still, p.error);
     }

@@ -1,13 +1,16 @@
 #pragma once
 // Reading picture files for the logo and frame memories: BMP (Qt's reader),
-// JPEG (libjpeg) and GIF with all its frames (giflib). The file's extension,
-// without regard to letter case, chooses the decoder; sizes are checked before
-// anything is allocated, and a file that does not decode gives "Invalid picture".
+// JPEG (libjpeg), GIF with all its frames (giflib), and any other still format
+// Qt has a reader for (PNG, and WebP or TIFF where their plug-ins are
+// installed). The file's extension, without regard to letter case, chooses the
+// decoder; sizes are checked before anything is allocated, and a file that does
+// not decode gives "Invalid picture".
 
 #include <QByteArray>
 #include <QImage>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
@@ -48,7 +51,8 @@ struct LoadedPicture {
     Animation animation;
 };
 
-/// Chooses the decoder by extension (".gif"; ".jpg", ".jpeg"; anything else BMP).
+/// Chooses the decoder by extension (".gif"; ".jpg", ".jpeg"; another format Qt
+/// reads, ".png" say; anything else BMP).
 LoadedPicture LoadPictureFile(const QString &path);
 /// The same for bytes already read, with the file name giving the extension.
 LoadedPicture LoadPictureBytes(const QByteArray &bytes, const QString &fileName);
@@ -56,6 +60,12 @@ LoadedPicture LoadPictureBytes(const QByteArray &bytes, const QString &fileName)
 bool DecodeBmp(const QByteArray &bytes, QImage &out, std::string &error);
 bool DecodeJpeg(const QByteArray &bytes, QImage &out, std::string &error);
 bool DecodeGif(const QByteArray &bytes, Animation &out, std::string &error);
+/// A still picture in `format` ("png", "webp"...) read by Qt's own reader.
+bool DecodeWithQt(const QByteArray &bytes, const QByteArray &format, QImage &out, std::string &error);
+
+/// The lower-case extensions of the picture files accepted ("bmp", "gif",
+/// "jpeg", "jpg", "png", ...), sorted.
+QStringList AcceptedPictureSuffixes();
 
 /// Writes a 24-bit BMP file.
 bool SaveBmp(const QImage &image, const QString &path);

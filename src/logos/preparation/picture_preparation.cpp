@@ -4,27 +4,40 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace varnel::logos {
 
 namespace {
 
-// A source as opaque 24-bit pixels; transparent areas come out composited on black.
-QImage opaqueCopy(const QImage &source)
+// Below this alpha a pixel counts as transparent: it is keyed.
+constexpr int kOpaqueAlpha = 128;
+
+// A source as 24-bit pixels in their own colours (a partly transparent pixel
+// keeps its colour, it is not darkened), and which of them are transparent.
+// `transparent` stays empty when no pixel is.
+QImage colourCopy(const QImage &source, std::vector<bool> &transparent)
 {
+    transparent.clear();
     if (!source.hasAlphaChannel())
         return source.convertToFormat(kWorkFormat);
-    const QImage pre = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage out(pre.size(), kWorkFormat);
-    if (out.isNull())
-        return out;
-    for (int y = 0; y < pre.height(); ++y) {
-        const auto *src = reinterpret_cast<const QRgb *>(pre.constScanLine(y));
+    const QImage argb = source.convertToFormat(QImage::Format_ARGB32);
+    QImage out(argb.size(), kWorkFormat);
+    if (out.isNull() || argb.isNull())
+        return {};
+    const std::size_t width = std::size_t(argb.width());
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *src = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
         std::uint8_t *dst = out.scanLine(y);
-        for (int x = 0; x < pre.width(); ++x, dst += 3) {
+        for (int x = 0; x < argb.width(); ++x, dst += 3) {
             dst[0] = std::uint8_t(qBlue(src[x]));
             dst[1] = std::uint8_t(qGreen(src[x]));
             dst[2] = std::uint8_t(qRed(src[x]));
+            if (qAlpha(src[x]) < kOpaqueAlpha) {
+                if (transparent.empty())
+                    transparent.assign(width * std::size_t(argb.height()), false);
+                transparent[std::size_t(y) * width + std::size_t(x)] = true;
+            }
         }
     }
     return out;
@@ -58,22 +71,29 @@ bool TPicturePreparation::PrepareStill(const QImage &source)
 {
     if (source.isNull() || source.width() > kMaxSide || source.height() > kMaxSide)
         return false;
-    QImage work = opaqueCopy(source);
+    std::vector<bool> transparent;
+    QImage work = colourCopy(source, transparent);
     if (work.isNull())
         return false;
     QImage preview = work.copy();
+    const bool alphaKeyed = !transparent.empty();
     const QRgb keyColour = qRgb(LumaKeyColor.red(), LumaKeyColor.green(), LumaKeyColor.blue());
-    if (LLEVEL > 0) {
+    if (LLEVEL > 0 || alphaKeyed) {
+        const std::size_t width = std::size_t(work.width());
         for (int y = 0; y < work.height(); ++y) {
             std::uint8_t *w = work.scanLine(y);
             std::uint8_t *p = preview.scanLine(y);
             for (int x = 0; x < work.width(); ++x, w += 3, p += 3) {
                 // Keyed from the preview's own copy, so both rasters key the same pixels.
                 const int lum = Luminance(p[2], p[1], p[0]);
-                const bool keyed = LLUMTYPE == 0 ? lum < LLEVEL : 255 - lum < LLEVEL;
+                const bool lumaKeyed = LLEVEL > 0 && (LLUMTYPE == 0 ? lum < LLEVEL : 255 - lum < LLEVEL);
+                const bool keyed = lumaKeyed || (alphaKeyed && transparent[std::size_t(y) * width + std::size_t(x)]);
                 if (keyed) {
                     w[0] = w[1] = w[2] = 0;
                     put(p, keyColour);
+                } else if (alphaKeyed && w[0] == 0 && w[1] == 0 && w[2] == 0) {
+                    // Black is reserved for the transparent pixels, as in an animation.
+                    w[0] = w[1] = w[2] = 1;
                 }
             }
         }
@@ -84,6 +104,7 @@ bool TPicturePreparation::PrepareStill(const QImage &source)
     }
     m_preview = std::move(preview);
     m_frameCount = 1;
+    m_alphaKeyed = alphaKeyed;
     return true;
 }
 
@@ -171,6 +192,7 @@ std::optional<TPicturePreparation::AnimationResult> TPicturePreparation::Prepare
     }
     m_preview = QImage();
     m_frameCount = n;
+    m_alphaKeyed = false;
     CheckCapacity(MemoryKind::AnimatedLogo);  // messages only
     return result;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Turns a loaded picture into the work picture the transfer sends: a still
-// keyed by luminance (with a preview that shows the keyed pixels in the luma
-// key colour), or a GIF's frames stacked top to bottom with black reserved for
-// its transparent pixels; and checks the result against the memory it is for.
+// keyed by luminance and by its alpha channel (with a preview that shows the
+// keyed pixels in the luma key colour), or a GIF's frames stacked top to bottom
+// with black reserved for its transparent pixels; and checks the result against
+// the memory it is for.
 
 #include "logos/preparation/picture_loader.h"
 #include "logos/preparation/work_picture.h"
@@ -45,7 +46,9 @@ public:
     std::function<void(const std::string &)> onMessage;
 
     /// Builds the work picture and the preview; false ("Invalid picture") when
-    /// the source is unusable.
+    /// the source is unusable. A pixel whose alpha is below half is keyed like
+    /// one the luma key keys; in a picture that has such pixels, opaque black
+    /// is sent as (1, 1, 1), black being reserved for the transparent ones.
     bool PrepareStill(const QImage &source);
     /// Builds the stacked work picture; nothing when the animation is unusable
     /// (`error` says why). Shows the capacity messages.
@@ -57,6 +60,8 @@ public:
 
     const QImage &Preview() const { return m_preview; }
     int FrameCount() const { return m_frameCount; }
+    /// The last still had transparent pixels: it is to be sent keyed.
+    bool AlphaKeyed() const { return m_alphaKeyed; }
 
 private:
     void message(const std::string &text)
@@ -68,6 +73,7 @@ private:
     WorkPicture &m_work;
     QImage m_preview;
     int m_frameCount = 1;
+    bool m_alphaKeyed = false;
 };
 
 }  // namespace varnel::logos

@@ -1,5 +1,6 @@
 #pragma once
-// Check boxes, toggle buttons and compact combos bound to device registers.
+// Check boxes, toggle buttons, compact combos, drop-down lists and radio groups
+// bound to device registers.
 //
 // The operator's action sends the register (after `beforeWrite`, e.g. the channel
 // selection); the control shows only what the device reports: a click does not
@@ -11,13 +12,17 @@
 #include "picture/controls/small_combo.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace varnel::picture {
+
 
 /// A check box or a checkable button showing a Boolean register.
 class TRegisterToggle : public QObject {
@@ -44,15 +49,18 @@ private:
     QPointer<QAbstractButton> m_button;
 };
 
-/// A TSmallCombo whose position is a register value (or maps to one).
+/// A list whose position is a register value (or maps to one): a compact combo
+/// (TSmallCombo) or an ordinary drop-down list (QComboBox).
 class TRegisterChoice : public QObject {
     Q_OBJECT
 public:
     TRegisterChoice(NotificationHub &hub, Reg reg, TSmallCombo *combo, QObject *parent = nullptr);
+    TRegisterChoice(NotificationHub &hub, Reg reg, QComboBox *list, QObject *parent = nullptr);
 
     std::function<void(TVRK_610_d &)> beforeWrite;
     std::function<std::uint32_t()> valueSource;
-    /// Register value of each position; empty means position = value.
+    /// Register value of each position; empty means position = value. A
+    /// position without a value sends nothing.
     std::vector<std::uint32_t> values;
 
     void attach();
@@ -61,11 +69,40 @@ public:
 
 private:
     void onActivated(int index);
+    int count() const;
 
     NotificationHub &m_hub;
     TVRK_610_d &m_driver;
     Reg m_reg;
     QPointer<TSmallCombo> m_combo;
+    QPointer<QComboBox> m_list;
+};
+
+/// A group of radio buttons, one per value: a choice sends its value, a report
+/// checks the button of the value when one names it (other values change nothing).
+class TRegisterRadioGroup : public QObject {
+    Q_OBJECT
+public:
+    TRegisterRadioGroup(NotificationHub &hub, Reg reg, QList<QAbstractButton *> buttons, QObject *parent = nullptr);
+
+    /// Register value of each button; empty means position = value.
+    std::vector<std::uint32_t> values;
+
+    void attach();
+    void refresh();
+    /// The button checked now, or -1.
+    int checkedPosition() const;
+
+private:
+    void onClicked(int position);
+    /// Checks `position` (-1: none) without emitting anything.
+    void check(int position);
+
+    NotificationHub &m_hub;
+    TVRK_610_d &m_driver;
+    Reg m_reg;
+    QList<QPointer<QAbstractButton>> m_buttons;
+    int m_shown = -1;  ///< the position the device's last report named
 };
 
 }  // namespace varnel::picture

@@ -23,6 +23,16 @@ void setDeviceRange(QScrollBar *bar, Reg reg)
     bar->setInvertedControls(false);
 }
 
+// The row's own range within the register's, its large step and start position.
+void setRowRange(QScrollBar *bar, const RegisterSliderRow &row)
+{
+    setDeviceRange(bar, row.reg);
+    if (row.sliderMin != 0 || row.sliderMax != 0)
+        bar->setRange(std::max(bar->minimum(), row.sliderMin), std::min(bar->maximum(), row.sliderMax));
+    if (row.largeStep > 0)
+        bar->setPageStep(row.largeStep);
+}
+
 }  // namespace
 
 // --- TRegisterSlider ------------------------------------------------------------
@@ -33,27 +43,36 @@ TRegisterSlider::TRegisterSlider(NotificationHub &hub, app::MessagePrompter &pro
 {
     setObjectName(QStringLiteral("RegisterSlider_%1").arg(QLatin1String(m_row.name)));
     if (m_row.paced)
-        m_buffer = std::make_unique<TTamponVar>();
+        m_buffer = std::make_shared<TTamponVar>();
 }
 
 void TRegisterSlider::setBufferClock(TTamponVar::Clock clock)
 {
     if (m_row.paced)
-        m_buffer = std::make_unique<TTamponVar>(std::move(clock));
+        m_buffer = std::make_shared<TTamponVar>(std::move(clock));
 }
 
 void TRegisterSlider::addView(QScrollBar *bar, QLineEdit *edit)
 {
     const std::size_t i = m_views.size();
+    // A further place starts as the first one shows the register now.
+    const View first = i > 0 ? m_views.front() : View{};
     m_views.push_back(View{bar, edit, 0});
     if (bar) {
-        setDeviceRange(bar, m_row.reg);
+        setRowRange(bar, m_row);
+        const QSignalBlocker block(bar);
+        bar->setValue(first.bar ? first.bar->value() : m_row.start >= 0 ? m_row.start : bar->minimum());
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, i](int action) { onAction(i, action); });
         connect(bar, &QAbstractSlider::sliderPressed, this, [this, i] { onPressed(i); });
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, i] { onReleased(i); });
     }
-    if (edit)
+    if (edit) {
+        if (first.edit)
+            edit->setText(first.edit->text());
+        else if (m_row.start >= 0)
+            edit->setText(displayText(std::uint32_t(m_row.start)));
         connect(edit, &QLineEdit::returnPressed, this, [this, i] { onEnter(i); });
+    }
 }
 
 void TRegisterSlider::attach()
@@ -75,20 +94,35 @@ QString TRegisterSlider::displayText(std::uint32_t value) const
     return QString::number(value);
 }
 
+std::uint32_t TRegisterSlider::currentValue() const
+{
+    return m_row.valueSource ? m_row.valueSource() : m_driver.ReadVar(m_row.reg);
+}
+
 void TRegisterSlider::refresh()
 {
-    const std::uint32_t value = m_driver.ReadVar(m_row.reg);
+    show();
+    sendNextPaced();
+}
+
+void TRegisterSlider::show()
+{
+    const std::uint32_t value = currentValue();
     const QString text = displayText(value);
     for (View &v : m_views) {
         if (v.edit) {
             const QSignalBlocker block(v.edit);
             v.edit->setText(text);
         }
-        if (v.bar && v.tag == 0) {
+        if (v.bar && (v.tag == 0 || m_row.followsDuringDrag)) {
             const QSignalBlocker block(v.bar);
             v.bar->setValue(int(value));
         }
     }
+}
+
+void TRegisterSlider::sendNextPaced()
+{
     if (m_buffer && !m_buffer->Vide())
         write(std::uint32_t(m_buffer->ExtraitReadOnly()));
 }
@@ -106,8 +140,9 @@ void TRegisterSlider::write(std::uint32_t value)
     m_driver.WriteVar(m_row.reg, value);
 }
 
-void TRegisterSlider::send(std::uint32_t value)
+void TRegisterSlider::send(std::uint32_t value, Origin origin)
 {
+    emit operatorSends(origin);
     if (!m_buffer) {
         write(value);
         return;
@@ -139,6 +174,28 @@ void TRegisterSlider::onReleased(std::size_t view)
     send(std::uint32_t(v.bar->sliderPosition()));  // the end of the scroll: final position
 }
 
+std::optional<std::uint32_t> TRegisterSlider::acceptedEntry(int entry) const
+{
+    const int lo = m_row.conversion ? m_row.conversion->ValMinAffichage() : m_row.entryMin;
+    const int hi = m_row.conversion ? m_row.conversion->ValMaxAffichage() : m_row.entryMax;
+    if (entry < lo || entry > hi)
+        return std::nullopt;
+    int value = entry;
+    if (m_row.conversion) {
+        try {
+            value = m_row.conversion->PositionAffichage(entry);
+        } catch (const std::overflow_error &) {
+            return std::nullopt;
+        }
+    }
+    // What the register cannot hold is never sent: the device would drop it, or
+    // worse, keep a value the controls cannot show.
+    const RegisterInfo &info = registerInfo(m_row.reg);
+    if (value < info.minimum || value > info.maximum)
+        return std::nullopt;
+    return std::uint32_t(value);
+}
+
 void TRegisterSlider::onEnter(std::size_t view)
 {
     QLineEdit *edit = m_views[view].edit;
@@ -147,27 +204,9 @@ void TRegisterSlider::onEnter(std::size_t view)
         m_prompter.tell(notAnIntegerMessage(edit->text()), app::MessagePrompter::Kind::Error);
         return;
     }
-    const int lo = m_row.conversion ? m_row.conversion->ValMinAffichage() : m_row.entryMin;
-    const int hi = m_row.conversion ? m_row.conversion->ValMaxAffichage() : m_row.entryMax;
-    const std::uint32_t current = m_driver.ReadVar(m_row.reg);
-    if (entry < lo || entry > hi) {
-        send(current);  // refused: the device's answer restores the display
-        return;
-    }
-    int value = entry;
-    if (m_row.conversion) {
-        try {
-            value = m_row.conversion->PositionAffichage(entry);
-        } catch (const std::overflow_error &) {
-            send(current);
-            return;
-        }
-    }
-    if (value < 0) {
-        send(current);
-        return;
-    }
-    send(std::uint32_t(value));
+    // A refused entry sends the current value again: the device's answer
+    // restores the display.
+    send(acceptedEntry(entry).value_or(currentValue()), Origin::Entry);
 }
 
 // --- TSlotSlider ----------------------------------------------------------------
@@ -233,34 +272,54 @@ TRegisterSliderSet::TRegisterSliderSet(NotificationHub &hub, app::MessagePrompte
 {
 }
 
-void TRegisterSliderSet::build(const std::vector<RegisterSliderRow> &rows, QGridLayout *grid, int firstRow)
+QScrollBar *makeSliderBar(const QString &stem, const QString &accessibleName, QWidget *host)
+{
+    auto *bar = new QScrollBar(Qt::Horizontal, host);
+    bar->setObjectName(QStringLiteral("ScrollBar_%1").arg(stem));
+    bar->setAccessibleName(accessibleName);
+    bar->setMinimumWidth(120);
+    return bar;
+}
+
+QLineEdit *makeSliderEdit(const QString &stem, const QString &accessibleName, QWidget *host)
+{
+    auto *edit = new QLineEdit(host);
+    edit->setObjectName(QStringLiteral("Edit_%1").arg(stem));
+    edit->setAccessibleName(QStringLiteral("%1 value").arg(accessibleName));
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-0000")) + 12);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+SliderWidgets makeSliderWidgets(const QString &stem, const QString &caption, QGridLayout *grid, int row, int column)
 {
     QWidget *host = grid->parentWidget();
+    SliderWidgets w;
+    w.label = new QLabel(caption, host);
+    w.label->setObjectName(QStringLiteral("Label_%1").arg(stem));
+    w.bar = makeSliderBar(stem, caption, host);
+    w.edit = makeSliderEdit(stem, caption, host);
+    w.label->setBuddy(w.edit);
+    grid->addWidget(w.label, row, column);
+    grid->addWidget(w.bar, row, column + 1);
+    grid->addWidget(w.edit, row, column + 2);
+    return w;
+}
+
+void TRegisterSliderSet::build(const std::vector<RegisterSliderRow> &rows, QGridLayout *grid, int firstRow)
+{
     int r = firstRow;
     for (const RegisterSliderRow &row : rows) {
         const QString stem = QLatin1String(row.name);
-        auto *label = new QLabel(row.caption, host);
-        label->setObjectName(QStringLiteral("Label_%1").arg(stem));
-        auto *bar = new QScrollBar(Qt::Horizontal, host);
-        bar->setObjectName(QStringLiteral("ScrollBar_%1").arg(stem));
-        bar->setAccessibleName(row.caption);
-        bar->setMinimumWidth(120);
-        auto *edit = new QLineEdit(host);
-        edit->setObjectName(QStringLiteral("Edit_%1").arg(stem));
-        edit->setAccessibleName(QStringLiteral("%1 value").arg(row.caption));
-        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-0000")) + 12);
-        edit->setAlignment(Qt::AlignRight);
-        label->setBuddy(edit);
-        grid->addWidget(label, r, 0);
-        grid->addWidget(bar, r, 1);
-        grid->addWidget(edit, r, 2);
-        ++r;
-
-        auto *slider = new TRegisterSlider(m_hub, m_prompter, row, this);
-        slider->addView(bar, edit);
-        slider->attach();
-        m_sliders.push_back(slider);
-        m_widgets.push_back({label, bar, edit});
+        const SliderWidgets w = makeSliderWidgets(stem, row.caption, grid, r++);
+        TRegisterSlider *s = slider(row.reg);
+        if (!s) {
+            s = new TRegisterSlider(m_hub, m_prompter, row, this);
+            s->attach();
+            m_sliders.push_back(s);
+        }
+        s->addView(w.bar, w.edit);
+        m_rows.push_back({stem, row.reg, w});
     }
 }
 
@@ -278,28 +337,46 @@ TRegisterSlider *TRegisterSliderSet::slider(Reg reg) const
     return nullptr;
 }
 
+const TRegisterSliderSet::Row *TRegisterSliderSet::firstRow(Reg reg) const
+{
+    for (const Row &r : m_rows)
+        if (r.reg == reg)
+            return &r;
+    return nullptr;
+}
+
 QScrollBar *TRegisterSliderSet::scrollBar(Reg reg) const
 {
-    for (std::size_t i = 0; i < m_sliders.size(); ++i)
-        if (m_sliders[i]->row().reg == reg)
-            return m_widgets[i].bar;
-    return nullptr;
+    const Row *r = firstRow(reg);
+    return r ? r->widgets.bar : nullptr;
 }
 
 QLineEdit *TRegisterSliderSet::edit(Reg reg) const
 {
-    for (std::size_t i = 0; i < m_sliders.size(); ++i)
-        if (m_sliders[i]->row().reg == reg)
-            return m_widgets[i].edit;
-    return nullptr;
+    const Row *r = firstRow(reg);
+    return r ? r->widgets.edit : nullptr;
 }
 
 QLabel *TRegisterSliderSet::label(Reg reg) const
 {
-    for (std::size_t i = 0; i < m_sliders.size(); ++i)
-        if (m_sliders[i]->row().reg == reg)
-            return m_widgets[i].label;
-    return nullptr;
+    const Row *r = firstRow(reg);
+    return r ? r->widgets.label : nullptr;
+}
+
+SliderWidgets TRegisterSliderSet::widgets(const QString &stem) const
+{
+    for (const Row &r : m_rows)
+        if (r.stem == stem)
+            return r.widgets;
+    return {};
+}
+
+void TRegisterSliderSet::setRowVisible(const QString &stem, bool visible)
+{
+    const SliderWidgets w = widgets(stem);
+    for (QWidget *c : std::initializer_list<QWidget *>{w.label, w.bar, w.edit})
+        if (c)
+            c->setVisible(visible);
 }
 
 }  // namespace varnel::picture

@@ -13,6 +13,7 @@
 //
 // TRegisterSliderSet: builds a labelled scrollbar and edit per row of a table and
 // binds them; pages describe their sliders as tables and never wire one by hand.
+// A row naming a register the set already shows becomes a second view of it.
 
 #include "picture/binding/conversion.h"
 #include "app/room/message_prompter.h"
@@ -28,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QGridLayout;
@@ -46,11 +48,25 @@ struct RegisterSliderRow {
     bool paced = false;                ///< writes go through a TTamponVar
     /// Run right before each write of the register (e.g. the channel selection).
     std::function<void(TVRK_610_d &)> beforeWrite = {};
+    /// Scrollbar range, kept within the register's (both 0: the register's range).
+    int sliderMin = 0;
+    int sliderMax = 0;
+    /// Position (and its text) shown until the first report; -1: the range's low end.
+    int start = -1;
+    /// The scrollbar's large step (0: a sixteenth of its range).
+    int largeStep = 0;
+    /// The value shown and sent again for a refused entry (default: the driver's copy).
+    std::function<std::uint32_t()> valueSource = {};
+    /// A report moves the scrollbar even while its thumb is dragged.
+    bool followsDuringDrag = false;
 };
 
 class TRegisterSlider : public QObject {
     Q_OBJECT
 public:
+    /// Where an operator's value comes from.
+    enum class Origin { Scroll, Entry };
+
     TRegisterSlider(NotificationHub &hub, app::MessagePrompter &prompter, RegisterSliderRow row,
                     QObject *parent = nullptr);
 
@@ -63,6 +79,13 @@ public:
     /// Shows the mirrored value (what the notification does), then takes the next
     /// paced value, if any, and sends it.
     void refresh();
+    /// Shows the value without taking a paced one.
+    void show();
+    /// Sends the next value the pacing buffer yields, if it holds any.
+    void sendNextPaced();
+    /// Paces through `buffer`, which other sliders may share (one backlog for
+    /// them all: its owner releases it when another slider takes it over).
+    void shareBuffer(std::shared_ptr<TTamponVar> buffer) { m_buffer = std::move(buffer); }
     /// The link came or went: the answers of writes still out will not come.
     void linkStateChanged();
 
@@ -76,8 +99,19 @@ public:
 
     /// The text an edit shows for a device value.
     QString displayText(std::uint32_t value) const;
+    /// The value shown now (the row's source, else the driver's copy).
+    std::uint32_t currentValue() const;
     /// Sends a value chosen by the operator (paced when the row says so).
-    void send(std::uint32_t value);
+    void send(std::uint32_t value, Origin origin = Origin::Scroll);
+    /// The device value an entry sends, or nothing when it is refused: outside
+    /// the row's entry range (the conversion's displayed range for converted
+    /// rows) or, once converted, outside the register's range.
+    std::optional<std::uint32_t> acceptedEntry(int entry) const;
+
+signals:
+    /// The operator is about to send a value (the slider's own paced takes
+    /// excepted): the owner may select a channel or take over a shared buffer.
+    void operatorSends(TRegisterSlider::Origin origin);
 
 private:
     struct View {
@@ -96,7 +130,7 @@ private:
     TVRK_610_d &m_driver;
     RegisterSliderRow m_row;
     std::vector<View> m_views;
-    std::unique_ptr<TTamponVar> m_buffer;
+    std::shared_ptr<TTamponVar> m_buffer;
 };
 
 /// One slot slider as the effects panel lists it.
@@ -140,34 +174,56 @@ private:
     QPointer<QLineEdit> m_edit;
 };
 
+/// The label, scrollbar and edit of one slider row, named after the row's stem
+/// ("Label_BRGTM", "ScrollBar_BRGTM", "Edit_BRGTM"), in `grid` at `row` from `column`.
+struct SliderWidgets {
+    QLabel *label = nullptr;
+    QScrollBar *bar = nullptr;
+    QLineEdit *edit = nullptr;
+};
+SliderWidgets makeSliderWidgets(const QString &stem, const QString &caption, QGridLayout *grid, int row,
+                                int column = 0);
+/// The scrollbar and the edit of a slider without a label of its own; the
+/// accessible names say what they set ("Audio 1 level", "Audio 1 level value").
+QScrollBar *makeSliderBar(const QString &stem, const QString &accessibleName, QWidget *host);
+QLineEdit *makeSliderEdit(const QString &stem, const QString &accessibleName, QWidget *host);
+
 /// Labelled register sliders built from a table, in a grid (label, scrollbar, edit).
 class TRegisterSliderSet : public QObject {
     Q_OBJECT
 public:
     TRegisterSliderSet(NotificationHub &hub, app::MessagePrompter &prompter, QObject *parent = nullptr);
 
-    /// Builds the widgets of each row into `grid` (starting at `firstRow`) and binds them.
+    /// Builds the widgets of each row into `grid` (starting at `firstRow`) and binds
+    /// them. A row whose register is already in the set adds a view to its slider.
     void build(const std::vector<RegisterSliderRow> &rows, QGridLayout *grid, int firstRow = 0);
     /// Binds an existing scrollbar and edit as a further place of a register
     /// already built (the register shown on two pages).
     void addView(Reg reg, QScrollBar *bar, QLineEdit *edit);
 
     TRegisterSlider *slider(Reg reg) const;
+    /// The widgets of the first row of `reg`.
     QScrollBar *scrollBar(Reg reg) const;
     QLineEdit *edit(Reg reg) const;
     QLabel *label(Reg reg) const;
+    /// The widgets of the row named `stem`; all nullptr when there is none.
+    SliderWidgets widgets(const QString &stem) const;
+    /// Shows or hides the row named `stem`.
+    void setRowVisible(const QString &stem, bool visible);
     const std::vector<TRegisterSlider *> &sliders() const { return m_sliders; }
 
 private:
-    struct Widgets {
-        QLabel *label;
-        QScrollBar *bar;
-        QLineEdit *edit;
+    struct Row {
+        QString stem;
+        Reg reg;
+        SliderWidgets widgets;
     };
+    const Row *firstRow(Reg reg) const;
+
     NotificationHub &m_hub;
     app::MessagePrompter &m_prompter;
     std::vector<TRegisterSlider *> m_sliders;
-    std::vector<Widgets> m_widgets;
+    std::vector<Row> m_rows;
 };
 
 }  // namespace varnel::picture

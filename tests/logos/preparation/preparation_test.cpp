@@ -1,10 +1,12 @@
 // Picture preparation: the luma key of stills and its preview, the memory
 // capacities and their messages, GIF frames with offsets, disposal, delay and
-// transparency stacked into bands with black reserved, and the loaders' choice
-// by extension (any letter case) and refusal of what does not decode.
+// transparency stacked into bands with black reserved, the alpha channel of a
+// still keying it, and the loaders' choice by extension (any letter case, PNG
+// and the other formats Qt reads) and refusal of what does not decode.
 #include "logos/preparation/picture_fixtures.h"
 #include "logos/preparation/picture_preparation.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -81,14 +83,54 @@ TEST_F(PreparationTest, LumaKeyBlackensKeyedPixelsAndColoursThePreview)
     }
 }
 
-TEST_F(PreparationTest, TransparentStillAreasBecomeBlack)
+TEST_F(PreparationTest, AlphaChannelKeysLikeTheLumaKey)
 {
-    QImage src(2, 1, QImage::Format_ARGB32);
-    src.setPixel(0, 0, qRgba(200, 100, 50, 0));
-    src.setPixel(1, 0, qRgba(200, 100, 50, 255));
+    struct Case {
+        QRgb source;     // with alpha
+        QRgb work;       // sent
+        bool keyed;      // preview shows the key colour
+    } cases[] = {
+        {qRgba(200, 100, 50, 0), 0, true},                     // transparent
+        {qRgba(200, 100, 50, 127), 0, true},                   // below half: transparent
+        {qRgba(200, 100, 50, 128), qRgb(200, 100, 50), false},  // opaque enough: its own colour, not darkened
+        {qRgba(200, 100, 50, 255), qRgb(200, 100, 50), false},
+        {qRgba(0, 0, 0, 255), qRgb(1, 1, 1), false},           // black is reserved for transparency
+        {qRgba(1, 1, 1, 255), qRgb(1, 1, 1), false},
+    };
+    QImage src(int(std::size(cases)), 1, QImage::Format_ARGB32);
+    for (int x = 0; x < src.width(); ++x)
+        src.setPixel(x, 0, cases[x].source);
+    prep.LumaKeyColor = QColor(0, 0, 255);
     ASSERT_TRUE(prep.PrepareStill(src));
+    EXPECT_TRUE(prep.AlphaKeyed());
+    for (int x = 0; x < src.width(); ++x) {
+        EXPECT_EQ(at(workImage(), x, 0), cases[x].work & 0xFFFFFF) << x;
+        EXPECT_EQ(at(prep.Preview(), x, 0), cases[x].keyed ? 0x0000FFu : cases[x].source & 0xFFFFFF) << x;
+    }
+
+    // The luma key still applies to the opaque pixels.
+    prep.LLEVEL = 10;
+    ASSERT_TRUE(prep.PrepareStill(src));
+    EXPECT_EQ(at(workImage(), 4, 0), 0u);
+    EXPECT_EQ(at(prep.Preview(), 4, 0), 0x0000FFu);
+
+    // An alpha channel without transparent pixels keys nothing and reserves nothing.
+    prep.LLEVEL = 0;
+    QImage opaque(2, 1, QImage::Format_ARGB32);
+    opaque.setPixel(0, 0, qRgba(0, 0, 0, 255));
+    opaque.setPixel(1, 0, qRgba(9, 8, 7, 200));
+    ASSERT_TRUE(prep.PrepareStill(opaque));
+    EXPECT_FALSE(prep.AlphaKeyed());
     EXPECT_EQ(at(workImage(), 0, 0), 0u);
-    EXPECT_EQ(at(workImage(), 1, 0), qRgb(200, 100, 50) & 0xFFFFFF);
+    EXPECT_EQ(at(workImage(), 1, 0), qRgb(9, 8, 7) & 0xFFFFFF);
+
+    // An animation is never alpha-keyed, whatever the still before it was.
+    ASSERT_TRUE(prep.PrepareStill(src));
+    const QByteArray gif = makeGif(2, 2, {qRgb(0, 0, 0), qRgb(9, 9, 9)}, 0, {GifFrameSpec{0, 0, 2, 2, {0, 1, 1, 0}, {}, {}, false}});
+    const auto loaded = LoadPictureBytes(gif, "a.gif");
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_TRUE(prep.PrepareAnimation(loaded.animation));
+    EXPECT_FALSE(prep.AlphaKeyed());
 }
 
 TEST_F(PreparationTest, StillAndFrameCapacities)
@@ -265,6 +307,36 @@ TEST(PictureLoader, ExtensionsChooseTheDecoderWithoutRegardToCase)
         ASSERT_TRUE(p.ok) << name;
         EXPECT_EQ(p.still.convertToFormat(QImage::Format_RGB32), src);
     }
+}
+
+TEST(PictureLoader, OtherFormatsQtReadsAreStillPictures)
+{
+    QImage src(5, 3, QImage::Format_ARGB32);
+    src.fill(qRgba(10, 20, 30, 255));
+    src.setPixel(2, 1, qRgba(0, 0, 0, 0));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(src.save(&buffer, "PNG"));
+    }
+    for (const char *name : {"logo.png", "logo.PNG"}) {
+        const auto p = LoadPictureBytes(png, name);
+        ASSERT_TRUE(p.ok) << name;
+        EXPECT_EQ(p.kind, SourceKind::Still);
+        EXPECT_EQ(p.still.convertToFormat(QImage::Format_ARGB32), src) << "alpha kept for the preparation";
+    }
+    // The extension decides, as for the other formats.
+    QImage plain(4, 4, QImage::Format_RGB32);
+    plain.fill(Qt::red);
+    EXPECT_FALSE(LoadPictureBytes(makeBmp(plain), "a.png").ok);
+    EXPECT_FALSE(LoadPictureBytes(png, "a.bmp").ok);
+    EXPECT_FALSE(LoadPictureBytes(png.left(png.size() / 2), "a.png").ok);
+
+    const QStringList suffixes = AcceptedPictureSuffixes();
+    for (const char *s : {"bmp", "gif", "jpeg", "jpg", "png"})
+        EXPECT_TRUE(suffixes.contains(QLatin1String(s))) << s;
+    EXPECT_TRUE(std::is_sorted(suffixes.begin(), suffixes.end()));
 }
 
 TEST(PictureLoader, WhatDoesNotDecodeIsAnInvalidPicture)

@@ -6,6 +6,8 @@
 #include "picture/binding/register_choice.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -131,6 +133,52 @@ private slots:
         combo.setFocus();
         QTest::keyClick(&combo, Qt::Key_Up);
         QCOMPARE(dev.sent(), QStringList{"0YI"});
+    }
+
+    void dropDownListSendsOnlyItsListedItems()
+    {
+        ConnectedDriver dev;
+        QComboBox list;
+        list.addItems({"Under scan", "Over   scan", "extra"});
+        TRegisterChoice choice(dev.hub, Reg::OVERM, &list);
+        choice.values = {0, 1};
+        choice.attach();
+        dev.report("OV1");
+        QCOMPARE(list.currentIndex(), 1);
+        QVERIFY(dev.sent().isEmpty());
+        emit list.activated(0);
+        QCOMPARE(dev.sent(), QStringList{"0OV"});
+        QCOMPARE(list.currentIndex(), 1);  // the device's value until it answers
+        emit list.activated(2);            // an item without a value sends nothing
+        QCOMPARE(dev.sent(), QStringList{"0OV"});
+        dev.report("OV0");
+        QCOMPARE(list.currentIndex(), 0);
+    }
+
+    void radioGroupSendsItsValueAndKeepsTheDevicesChoice()
+    {
+        ConnectedDriver dev;
+        QWidget w;
+        QList<QAbstractButton *> radios;
+        for (int k = 1; k <= 4; ++k)
+            radios << new QRadioButton(QStringLiteral("Audio %1").arg(k), &w);
+        TRegisterRadioGroup group(dev.hub, Reg::ACHANM, radios);
+        group.values = {1, 2, 3, 4};
+        group.attach();
+        QCOMPARE(group.checkedPosition(), -1);
+        dev.report("AC2");
+        QCOMPARE(group.checkedPosition(), 1);
+        radios[3]->click();
+        QCOMPARE(dev.sent(), QStringList{"4AC"});
+        QCOMPARE(group.checkedPosition(), 1);  // until the device answers
+        dev.report("AC4");
+        QCOMPARE(group.checkedPosition(), 3);
+        // A value no button names changes nothing.
+        dev.report("AC10");
+        QCOMPARE(group.checkedPosition(), 3);
+        // Clicking the checked button leaves it checked.
+        radios[3]->click();
+        QVERIFY(radios[3]->isChecked());
     }
 };
 

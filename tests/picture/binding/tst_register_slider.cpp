@@ -361,6 +361,79 @@ private slots:
         QCOMPARE(s.scrollBar(Reg::ALEV)->value(), 12);
     }
 
+    // The row may accept more than the register holds (a phase entry up to
+    // 255 for a 0..31 register): what the register cannot hold is refused.
+    void entriesBeyondTheRegisterAreRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("within") << "31" << "31MP";
+        QTest::newRow("beyond the register") << "40" << "16MP";
+        QTest::newRow("beyond the row") << "256" << "16MP";
+    }
+    void entriesBeyondTheRegisterAreRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        QWidget w;
+        auto *grid = new QGridLayout(&w);
+        TRegisterSliderSet s(dev->hub, dev->prompter);
+        RegisterSliderRow phase{.name = "PHASEM", .reg = Reg::PHASEM, .caption = QStringLiteral("Phase"),
+                                .entryMin = 0, .entryMax = 255};
+        s.build({phase}, grid);
+        dev->report("MP16");
+        dev->clearSent();
+        s.edit(Reg::PHASEM)->setText(typed);
+        QTest::keyClick(s.edit(Reg::PHASEM), Qt::Key_Return);
+        QCOMPARE(dev->sent(), QStringList{sent});
+    }
+
+    void rowRangeStepAndStart()
+    {
+        QWidget w;
+        auto *grid = new QGridLayout(&w);
+        TRegisterSliderSet s(dev->hub, dev->prompter);
+        RegisterSliderRow clock{.name = "DIVM", .reg = Reg::DIVM, .caption = QStringLiteral("Clock"),
+                                .entryMin = 512, .entryMax = 2800, .sliderMin = 512, .sliderMax = 2800,
+                                .start = 1656, .largeStep = 10};
+        RegisterSliderRow zoom{.name = "ZMHSZM", .reg = Reg::ZMHSZM, .caption = QStringLiteral("H. zoom size"),
+                               .sliderMin = 0, .sliderMax = 200};
+        s.build({clock, zoom}, grid);
+        QScrollBar *b = s.scrollBar(Reg::DIVM);
+        QCOMPARE(b->minimum(), 512);
+        QCOMPARE(b->maximum(), 2800);
+        QCOMPARE(b->pageStep(), 10);
+        QCOMPARE(b->value(), 1656);
+        QCOMPARE(s.edit(Reg::DIVM)->text(), QStringLiteral("1656"));
+        // The row's range stays within the register's (10..200).
+        QCOMPARE(s.scrollBar(Reg::ZMHSZM)->minimum(), 10);
+        QCOMPARE(s.scrollBar(Reg::ZMHSZM)->maximum(), 200);
+        QVERIFY(dev->sent().isEmpty());
+    }
+
+    void aRowOfARegisterAlreadyShownIsASecondView()
+    {
+        QWidget w;
+        auto *grid = new QGridLayout(&w);
+        TRegisterSliderSet s(dev->hub, dev->prompter);
+        s.build({{"BLACKM", Reg::BRGTM, QStringLiteral("Black level"), &kConversion1},
+                 {"BRGTM", Reg::BRGTM, QStringLiteral("Brightness"), &kConversion1}},
+                grid);
+        QCOMPARE(s.sliders().size(), std::size_t(1));
+        QCOMPARE(s.slider(Reg::BRGTM)->viewCount(), 2);
+        dev->report("BR118");
+        for (const char *stem : {"BLACKM", "BRGTM"}) {
+            QCOMPARE(s.widgets(QLatin1String(stem)).edit->text(), QStringLiteral("-10"));
+            QCOMPARE(s.widgets(QLatin1String(stem)).bar->value(), 118);
+        }
+        s.widgets(QStringLiteral("BLACKM")).edit->setText(QStringLiteral("-10"));
+        QTest::keyClick(s.widgets(QStringLiteral("BLACKM")).edit, Qt::Key_Return);
+        QCOMPARE(dev->sent(), QStringList{"118BR"});
+        s.setRowVisible(QStringLiteral("BLACKM"), false);
+        QVERIFY(s.widgets(QStringLiteral("BLACKM")).bar->isHidden());
+        QVERIFY(!s.widgets(QStringLiteral("BRGTM")).bar->isHidden());
+    }
+
     void controlsAreNamed()
     {
         for (const RegisterSliderRow &row : pageRows()) {
