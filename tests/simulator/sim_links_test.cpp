@@ -113,6 +113,52 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(answer += next.readAll(), QByteArray("DEV41\r\n"), 3000);
     }
 
+    // Clients that send what no application would: the simulator stays alive
+    // and answers the next, well-behaved client.
+    void hostileClientsLeaveItAnswering_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray noise(5 << 20, '\0');
+        quint32 seed = 9;
+        for (char &c : noise) {
+            seed = seed * 1664525u + 1013904223u;
+            c = char(seed >> 24);
+        }
+        QByteArray lines;
+        for (int i = 0; i < 200000; ++i)
+            lines += (i % 3 == 0 ? "3cn" : i % 3 == 1 ? "99999999999999999999cn" : "Qz") + QByteArray::number(i) + "\r\n";
+        QByteArray records = "6LM";
+        for (const char *bad : {":ZZ\r\n", ":0100000001\r\n", ":FF0000000000\r\n", ":01000000FFFF\r\n"})
+            records += bad;
+        records += ":" + QByteArray(100000, '0') + "\r\n";
+        QTest::newRow("20 MB without a line end") << QByteArray(20 << 20, 'A');
+        QTest::newRow("binary garbage with zero bytes") << noise;
+        QTest::newRow("200 000 odd lines") << lines;
+        QTest::newRow("malformed records after 6LM") << records;
+    }
+    void hostileClientsLeaveItAnswering()
+    {
+        QFETCH(QByteArray, bytes);
+        SimHost host(*findModel("VRK610"), loopback(true, false, false));
+        QString error;
+        QVERIFY2(host.start(&error), qPrintable(error));
+        QTcpSocket hostile;
+        hostile.connectToHost(QHostAddress::LocalHost, host.tcpPort());
+        QVERIFY(hostile.waitForConnected(3000));
+        hostile.write(bytes);
+        QTRY_VERIFY_WITH_TIMEOUT(hostile.bytesToWrite() == 0 || hostile.state() != QAbstractSocket::ConnectedState,
+                                 30000);
+        QTest::qWait(200);
+        hostile.readAll();
+
+        QTcpSocket good;  // replaces the hostile client
+        good.connectToHost(QHostAddress::LocalHost, host.tcpPort());
+        QVERIFY(good.waitForConnected(3000));
+        good.write("?");
+        QByteArray answer;
+        QTRY_VERIFY_WITH_TIMEOUT((answer += good.readAll()).contains("DEV41\r\n"), 5000);
+    }
+
     void udpAnswersEachDatagramsSender()
     {
         SimHost host(*findModel("TBE310"), loopback(false, true, false));
