@@ -8,6 +8,7 @@
 #include "app/shell/startup.h"
 #include "device/link/qt_link.h"
 #include "support/hostile_peer.h"
+#include "cpu_time.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,34 +16,17 @@
 #include <QTest>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
-#include <sys/resource.h>
 
 using namespace varnel;
 
 namespace {
 
+using bench::cpuSeconds;
+
 double residentMb()
 {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return 0;
-}
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return double(bench::residentKiB()) / 1024.0;
 }
 
 }  // namespace
@@ -88,7 +72,8 @@ int main(int argc, char *argv[])
                   {test::HostilePeer::ManyReports, "200 000 lines"},
                   {test::HostilePeer::OddDev, "odd DEV answers"},
                   {test::HostilePeer::DumpNeverEnds, "dump never ends"},
-                  {test::HostilePeer::SilentAfterDump, "silent after dump"}};
+                  {test::HostilePeer::SilentAfterDump, "silent after dump"},
+                  {test::HostilePeer::ModelFlips, "2 500 model flips"}};
     double peakMb = startMb;
     for (const auto &p : phases) {
         peer.mode = p.mode;

@@ -4,6 +4,7 @@
 // refused). The device runs in a child process, so its own time is not counted.
 //
 //   link_idle_cpu [seconds per stretch, default 60]
+#include "cpu_time.h"
 #include "device/hub/notification_hub.h"
 #include "device/link/qt_link.h"
 
@@ -19,21 +20,16 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace varnel;
+using varnel::bench::cpuSeconds;
 
 namespace {
 
-double cpuSeconds()
-{
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using bench::cpuSeconds;
 
 /// The idle device: answers "?" with "DEV41" and the query-all request with a short dump.
 [[noreturn]] void runDevice(int listener, int argc, char **argv)

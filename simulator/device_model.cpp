@@ -85,6 +85,11 @@ std::string MemoryRef::name() const
     return "logo" + std::to_string(slot);
 }
 
+const std::array<Reg, 18> DeviceModel::kEffectRegisters{
+    Reg::EFFECT, Reg::EFFDUR, Reg::EFFPA,   Reg::EFFPB,  Reg::EFFPC,     Reg::EFFPD,    Reg::EFFPE,     Reg::EFFPF,    Reg::EFFPG,
+    Reg::EFFPH,  Reg::EFFPI,  Reg::EFFPJ,   Reg::EFFOPT, Reg::EFFOPEN, Reg::EFFOPNDUR, Reg::EFFCLOSE, Reg::EFFCLSDUR, Reg::EFFNOSCAL,
+};
+
 DeviceModel::DeviceModel(ModelProfile profile) : m_profile(std::move(profile)) { setDefaults(); }
 
 DeviceModel::~DeviceModel() = default;
@@ -108,7 +113,7 @@ void DeviceModel::setDefaults()
     set(Reg::VERB, 5);
     set(Reg::VERC, 4);
     set(Reg::VERD, 0x3C1F);
-    set(Reg::VERV, 13);
+    set(Reg::VERV, m.protocol);
     set(Reg::VERUPD, m.firmware);
     set(Reg::REV, 3);
     set(Reg::OPT, m.options);
@@ -215,6 +220,31 @@ void DeviceModel::setDefaults()
     set(Reg::EFFPH, 128);
     set(Reg::EFFOPNDUR, 10);
     set(Reg::EFFCLSDUR, 10);
+    if (m.fade) {  // a fade opens and closes by fading
+        set(Reg::EFFOPEN, 1);
+        set(Reg::EFFCLOSE, 1);
+    }
+    // Effect memories: 0 and 7 hold the effect above; the device's own keys
+    // 1..6 hold a cut, fades, a title and a PiP, as far as the model has them.
+    const std::array<bool, 4> offered{m.cut, m.fade, m.title, m.pip};
+    const std::array<std::uint32_t, 7> wanted{0, 0, 1, 2, 3, 1, 0};
+    for (int memory = 0; memory < kEffectMemories; ++memory) {
+        auto &slot = m_effectMemories[static_cast<std::size_t>(memory)];
+        for (std::size_t f = 0; f < kEffectRegisters.size(); ++f)
+            slot[f] = m_reg[idx(kEffectRegisters[f])];
+        if (memory < 1 || memory > 6)
+            continue;
+        std::uint32_t type = wanted[static_cast<std::size_t>(memory)];
+        for (std::uint32_t t = 0; t < 4 && !offered[type]; ++t)
+            type = (type + 1) % 4;
+        if (!offered[type])
+            continue;
+        slot[0] = type;
+        slot[1] = memory == 5 ? 20 : 10;                           // EFFDUR
+        slot[13] = slot[15] = type == 1 ? 1 : 0;                    // EFFOPEN, EFFCLOSE
+        if (type == 2)
+            slot[6] = 128;                                          // EFFPE: the intensity of a title
+    }
     set(Reg::PIPIMGHSIZ, 512);
     set(Reg::PIPIMGVSIZ, 384);
     set(Reg::FAMLISTM, 0x0FFF);
@@ -294,9 +324,14 @@ bool DeviceModel::accepts(std::uint16_t index, std::uint32_t v) const
         return false;
     if (static_cast<Reg>(index) == Reg::MESSCTRL)
         return v <= 6;  // beyond the table's 0..4: 5 and 6 clear the ON and OFF messages
-    if (v < static_cast<std::uint32_t>(std::max(info.minimum, 0)) || v > static_cast<std::uint32_t>(info.maximum))
+    const bool oneToOne = v == 0 && (static_cast<Reg>(index) == Reg::EFFPC || static_cast<Reg>(index) == Reg::EFFPD);
+    if (!oneToOne &&
+        (v < static_cast<std::uint32_t>(std::max(info.minimum, 0)) || v > static_cast<std::uint32_t>(info.maximum)))
         return false;
     switch (static_cast<Reg>(index)) {
+    case Reg::EFFPC:
+    case Reg::EFFPD:
+        return true;  // 0 is a mask at 1:1, below the sizes the device reports
     case Reg::ICHNM:
         return validSource(v);
     case Reg::ICHNP:
@@ -385,10 +420,11 @@ void DeviceModel::command(SimSession &from, std::optional<std::uint32_t> v, std:
         answer(report(index));  // refused: the device tells what it keeps
         return;
     }
-    std::uint32_t taken = *v;
-    if (r == Reg::TBARPO)
-        taken = std::min<std::uint32_t>(taken, 100);
+    const std::uint32_t taken = *v;
     const bool changed = store(index, taken);
+    const std::size_t effectSlot = effectRegisterSlot(index);
+    if (effectSlot < kEffectRegisters.size())  // kept in the memory being edited
+        m_effectMemories[std::min<std::uint32_t>(m_reg[idx(Reg::EFFINDEX)], kEffectMemories - 1)][effectSlot] = taken;
     answer(report(index, taken));
     afterWrite(index, taken, changed);
 }
@@ -428,6 +464,9 @@ void DeviceModel::afterWrite(std::uint16_t index, std::uint32_t v, bool changed)
         return;
     case Reg::TBARPO:
         moveTbar(v);
+        return;
+    case Reg::EFFINDEX:
+        selectEffectMemory(v);
         return;
     case Reg::PRESETM:
     case Reg::PRESETP:
@@ -626,7 +665,9 @@ void DeviceModel::startTake()
 {
     m_effectRunning = true;
     const std::uint64_t generation = ++m_effectGeneration;
-    const std::int64_t duration = std::int64_t(m_reg[idx(Reg::EFFDUR)]) * kEffectDurationUnitMs;
+    // A cut is done at once; the other effects take their duration.
+    const std::int64_t duration =
+        m_reg[idx(Reg::EFFECT)] == 0 ? 0 : std::int64_t(m_reg[idx(Reg::EFFDUR)]) * kEffectDurationUnitMs;
     setAndBroadcast(Reg::EFFON, 1);
     setAndBroadcast(Reg::TBAR, 0);
     for (std::int64_t t = kTbarStepMs; t <= duration; t += kTbarStepMs) {
@@ -644,6 +685,7 @@ void DeviceModel::startTake()
         finishTransition();
         m_effectRunning = false;
         setAndBroadcast(Reg::TAKE, 0);
+        effectEnded();
     });
 }
 
@@ -664,13 +706,17 @@ void DeviceModel::finishTransition()
 
 void DeviceModel::moveTbar(std::uint32_t position)
 {
-    // The T-bar runs the transition by hand: it completes when the bar reaches
-    // the end opposite to where it started.
+    // The T-bar runs the transition by hand from 0 to 255; the client reads the
+    // bar's travel in either direction into that range. Once at 255 the bar has
+    // done its transition until it is set back to 0.
     if (m_effectRunning && m_reg[idx(Reg::TAKE)] == 1)
         return;  // an automatic effect is in charge
-    const std::uint32_t target = m_tbarStart <= 50 ? 100 : 0;
-    const std::uint32_t progress = target == 100 ? position : 100 - position;
-    if (progress == 0) {
+    if (m_tbarSpent) {
+        m_tbarSpent = position != 0;
+        return;
+    }
+    const auto progress = static_cast<std::uint32_t>(position * 100 / kTbarEnd);
+    if (position == 0) {
         if (m_effectRunning) {  // moved back to the start: nothing happened
             m_effectRunning = false;
             setAndBroadcast(Reg::TBAR, 0);
@@ -684,11 +730,50 @@ void DeviceModel::moveTbar(std::uint32_t position)
         setAndBroadcast(Reg::EFFON, 1);
     }
     setAndBroadcast(Reg::TBAR, progress);
-    if (progress >= 100) {
+    if (position >= kTbarEnd) {
         finishTransition();
         m_effectRunning = false;
-        m_tbarStart = position;
+        m_tbarSpent = true;
+        effectEnded();
     }
+}
+
+// --- effect memories --------------------------------------------------------------------
+
+std::size_t DeviceModel::effectRegisterSlot(std::uint16_t index) const
+{
+    for (std::size_t f = 0; f < kEffectRegisters.size(); ++f)
+        if (idx(kEffectRegisters[f]) == index)
+            return f;
+    return kEffectRegisters.size();
+}
+
+std::uint32_t DeviceModel::effectMemory(int memory, Reg r) const
+{
+    const std::size_t f = effectRegisterSlot(idx(r));
+    if (memory < 0 || memory >= kEffectMemories || f >= kEffectRegisters.size())
+        return 0;
+    return m_effectMemories[static_cast<std::size_t>(memory)][f];
+}
+
+void DeviceModel::selectEffectMemory(std::uint32_t memory)
+{
+    // The selected memory's effect becomes the current one and is reported; it
+    // is the active key at once, or when a running effect ends.
+    const auto &slot = m_effectMemories[std::min<std::uint32_t>(memory, kEffectMemories - 1)];
+    for (std::size_t f = 0; f < kEffectRegisters.size(); ++f)
+        m_reg[idx(kEffectRegisters[f])] = slot[f];
+    if (!m_effectRunning && m_reg[idx(Reg::EFFBTN)] != memory)
+        setAndBroadcast(Reg::EFFBTN, memory);
+    for (Reg r : kEffectRegisters)
+        broadcast(report(idx(r)));
+}
+
+void DeviceModel::effectEnded()
+{
+    const std::uint32_t selected = m_reg[idx(Reg::EFFINDEX)];
+    if (m_reg[idx(Reg::EFFBTN)] != selected)
+        setAndBroadcast(Reg::EFFBTN, selected);
 }
 
 // --- logo and frame memories -----------------------------------------------------------

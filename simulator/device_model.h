@@ -52,6 +52,8 @@ public:
     static constexpr int kStoreFlagMs = 1000;          ///< STORE stays 1 this long after the last change
     static constexpr int kTbarStepMs = 100;            ///< TBAR is reported every 100 ms during an effect
     static constexpr int kEffectDurationUnitMs = 100;  ///< EFFDUR counts tenths of a second
+    static constexpr std::uint32_t kTbarEnd = 255;     ///< TBARPO at the end of a transition by hand
+    static constexpr int kEffectMemories = 8;          ///< effect memories 0..7 (EFFINDEX)
     static constexpr int kRawIdleMs = 10000;           ///< raw mode ends after this much silence
     /// New memory bits are reported this long after a picture arrives, when the
     /// peer has left raw mode again.
@@ -105,6 +107,12 @@ public:
     /// The whole register dump that answers "1#".
     std::vector<std::string> dumpLines() const;
 
+    /// The effect registers of an effect memory, in the order the device
+    /// reports them after a selection: EFFECT, then the seventeen parameters.
+    static const std::array<Reg, 18> kEffectRegisters;
+    /// Value of effect register `r` kept in effect memory `memory` (0..7).
+    std::uint32_t effectMemory(int memory, Reg r) const;
+
     /// A store or erase, once started, never ends (a targeted fault).
     void setStoreNeverEnds(bool on) { m_storeNeverEnds = on; }
 
@@ -140,6 +148,10 @@ private:
     void startTake();
     void moveTbar(std::uint32_t position);
     void finishTransition();
+    /// The effect that ran is over: the selected memory becomes the active key.
+    void effectEnded();
+    void selectEffectMemory(std::uint32_t memory);
+    std::size_t effectRegisterSlot(std::uint16_t index) const;
     void selfReset(Reg r, int delayMs, std::function<void()> effect = {});
     void startStore();
     void finishStore(std::uint64_t generation);
@@ -175,7 +187,10 @@ private:
     std::uint64_t m_storeFlagGeneration = 0;
     bool m_effectRunning = false;
     std::uint64_t m_effectGeneration = 0;
-    std::uint32_t m_tbarStart = 0;  ///< T-bar position where the manual transition began
+    /// The T-bar reached its end and must come back to 0 before it runs another transition.
+    bool m_tbarSpent = false;
+    /// EFFECT and the seventeen parameters of each effect memory 0..7.
+    std::array<std::array<std::uint32_t, 18>, kEffectMemories> m_effectMemories{};
     bool m_storeRunning = false;
     std::uint64_t m_storeGeneration = 0;
     std::uint32_t m_storeMode = 0;

@@ -126,19 +126,40 @@ int main(int argc, char *argv[])
     const QCommandLineOption stopDumpAfter(
         QStringLiteral("stop-dump-after"),
         QStringLiteral("Stop every register dump after \"#1\" and k lines, without \"#0\"."), QStringLiteral("k"));
+    const QCommandLineOption firmware(QStringLiteral("firmware"),
+                                      QStringLiteral("Firmware version reported in VERUPD (0..65535; 265 or 0x0109 "
+                                                     "reads 1.09)."),
+                                      QStringLiteral("n"));
+    const QCommandLineOption protocol(QStringLiteral("protocol"),
+                                      QStringLiteral("Register-set version reported in VERV (default 13)."),
+                                      QStringLiteral("n"));
+    const QCommandLineOption optionBits(QStringLiteral("options"),
+                                        QStringLiteral("Option bits reported in OPT (0..65535)."), QStringLiteral("n"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log every exchange with a timestamp."));
     parser.addOptions({tcp, udp, serial, address, tcpPort, udpPort, link, model, pictureDir, latency, split, drop,
                        garbage, nak, silentAfter, closeAfter, seed, unansweredFirst, storeNeverEnds, refuseRecord,
-                       unansweredRecord, stopDumpAfter, verbose});
+                       unansweredRecord, stopDumpAfter, firmware, protocol, optionBits, verbose});
     parser.process(app);
 
     auto fail = [](const QString &message) {
         std::fprintf(stderr, "varnel-sim: %s\n", qPrintable(message));
         return 2;
     };
-    const std::optional<ModelProfile> profile = findModel(parser.value(model).toStdString());
+    std::optional<ModelProfile> profile = findModel(parser.value(model).toStdString());
     if (!profile)
         return fail(QStringLiteral("unknown model \"%1\"; models: %2").arg(parser.value(model), modelList()));
+    // The identity registers, when a test or a demonstration wants other values.
+    const std::pair<const QCommandLineOption *, std::uint16_t *> identity[] = {
+        {&firmware, &profile->firmware}, {&protocol, &profile->protocol}, {&optionBits, &profile->options}};
+    for (const auto &[option, field] : identity) {
+        if (!parser.isSet(*option))
+            continue;
+        bool ok = false;
+        const uint v = parser.value(*option).toUInt(&ok, 0);
+        if (!ok || v > 65535)
+            return fail(QStringLiteral("--%1 takes 0..65535").arg(option->names().first()));
+        *field = static_cast<std::uint16_t>(v);
+    }
 
     SimHost::Options options;
     options.tcp = parser.isSet(tcp);

@@ -95,12 +95,11 @@ public:
     /// Pictures written to the picture folder so far.
     const QStringList &writtenPictures() const { return m_written; }
 
-    /// Sees every exchange of every link as it happens (tests): the link's name,
-    /// whether the bytes came from the peer, the bytes.
-    std::function<void(const QString &link, bool incoming, const QByteArray &bytes)> onTraffic;
-
     /// Traffic log line (with --verbose): time, link, direction, escaped bytes.
     void logTraffic(const QString &link, bool incoming, const QByteArray &bytes);
+    /// Called with every piece of traffic, as it is read from a peer (incoming)
+    /// or written to one (tests watch what reached the device, and when).
+    std::function<void(const QString &link, bool incoming, const QByteArray &bytes)> onTraffic;
     void log(const QString &text);
 
 private:

@@ -23,6 +23,7 @@ struct ModelProfile {
     bool cut = true, fade = true, title = true, pip = true;
     bool cleanFade = true;
     std::uint16_t firmware = 400;  ///< VERUPD
+    std::uint16_t protocol = 13;   ///< VERV: the version of the register set
     std::uint16_t options = 0;     ///< OPT bits
     std::uint8_t family = 1;       ///< DOLLARS: 1 eight-input family, 2 four-input family
 };

@@ -75,15 +75,63 @@ TEST(SimBehaviour, TakeRunsTheEffectThenSwapsMainAndPreview)
 TEST(SimBehaviour, TbarPositionMovesTheTransitionByHand)
 {
     SimPeer peer;
-    EXPECT_EQ(peer.send("40TP"), "TP40\r\nTO1\r\nTB40\r\n");
+    EXPECT_EQ(peer.send("102TP"), "TP102\r\nTO1\r\nTB40\r\n");
     EXPECT_EQ(peer.device.value(Reg::ICHM), 1u);
-    EXPECT_EQ(peer.send("255TP"), "TP100\r\nTB100\r\nCC2\r\ncc1\r\nCN2\r\ncn1\r\nTO0\r\n");
-    // from the far end the bar runs the next transition backwards
-    EXPECT_EQ(peer.send("70TP"), "TP70\r\nTO1\r\nTB30\r\n");
-    EXPECT_EQ(peer.send("100TP"), "TP100\r\nTB0\r\nTO0\r\n");
-    EXPECT_EQ(peer.device.value(Reg::ICHM), 2u);  // moved back: nothing happened
-    peer.send("0TP");
+    EXPECT_EQ(peer.send("255TP"), "TP255\r\nTB100\r\nCC2\r\ncc1\r\nCN2\r\ncn1\r\nTO0\r\n");
+    // at its end the bar has done its transition until it is set back to 0
+    EXPECT_EQ(peer.send("100TP"), "TP100\r\n");
+    EXPECT_EQ(peer.send("0TP"), "TP0\r\n");
+    EXPECT_EQ(peer.device.value(Reg::ICHM), 2u);
+    // the next travel runs the next transition; back to 0 before the end undoes it
+    EXPECT_EQ(peer.send("51TP"), "TP51\r\nTO1\r\nTB20\r\n");
+    EXPECT_EQ(peer.send("0TP"), "TP0\r\nTB0\r\nTO0\r\n");
+    EXPECT_EQ(peer.device.value(Reg::ICHM), 2u);
+    peer.send("200TP");
+    peer.send("255TP");
     EXPECT_EQ(peer.device.value(Reg::ICHM), 1u);
+}
+
+// Selecting an effect memory makes its effect the current one, reported in
+// full; the selected memory is the active key at once, or when a running
+// effect ends; writes go into the memory being edited.
+TEST(SimBehaviour, EffectMemoriesAreSelectedAndKept)
+{
+    SimPeer peer;
+    const std::vector<std::string> third = linesOf(peer.send("3EI"));
+    ASSERT_EQ(third.size(), 2u + DeviceModel::kEffectRegisters.size());
+    EXPECT_EQ(third[0], "EI3");
+    EXPECT_EQ(third[1], "EB3");
+    EXPECT_EQ(third[2], "EF2");  // memory 3 holds a title
+    EXPECT_EQ(third[3], "ED10");
+    EXPECT_EQ(peer.device.value(Reg::EFFPE), 128u);
+
+    EXPECT_EQ(peer.send("7EI").substr(0, 10), "EI7\r\nEB7\r\n");
+    peer.send("3EF35ED0ec");
+    EXPECT_EQ(peer.device.effectMemory(7, Reg::EFFECT), 3u);
+    EXPECT_EQ(peer.device.effectMemory(7, Reg::EFFDUR), 35u);
+    EXPECT_EQ(peer.device.effectMemory(7, Reg::EFFPC), 0u);  // 1:1 taken
+    EXPECT_EQ(peer.device.effectMemory(3, Reg::EFFECT), 2u);
+
+    // while an effect runs, a new selection waits for its end to be the active key
+    peer.send("1TK");
+    const std::string during = peer.send("2EI");
+    EXPECT_EQ(during.find("EB"), std::string::npos) << during;
+    EXPECT_EQ(peer.device.value(Reg::EFFBTN), 7u);
+    EXPECT_NE(peer.after(4000).find("TK0\r\nEB2\r\n"), std::string::npos);
+    // back to memory 7: what was written there comes back
+    const std::vector<std::string> seventh = linesOf(peer.send("7EI"));
+    EXPECT_EQ(seventh[2], "EF3");
+    EXPECT_EQ(seventh[3], "ED35");
+}
+
+TEST(SimBehaviour, CutIsTakenAtOnce)
+{
+    SimPeer peer;
+    peer.send("0EF50ED");
+    EXPECT_EQ(peer.send("1TK"), "TK1\r\nTO1\r\nTB0\r\n");
+    const std::string out = peer.after(1);
+    EXPECT_NE(out.find("TB100\r\nCC2\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("TK0\r\n"), std::string::npos) << out;
 }
 
 TEST(SimBehaviour, CommandsResetThemselves)

@@ -25,6 +25,7 @@ public:
         OddDev,         ///< "?" answered with an unknown, a huge and an empty DEV in turn
         DumpNeverEnds,  ///< a known DEV, then "#1" and part of a dump, never "#0"
         SilentAfterDump,///< a known DEV and a whole dump, then nothing more
+        ModelFlips,     ///< "?" answered with DEV flipping between two models 2 500 times at once
     };
 
     HostilePeer()
@@ -74,6 +75,8 @@ private:
         if (mode == OddDev && in.contains('?')) {
             static const char *const odd[3] = {"DEV7\r\n", "DEV99999999999999999\r\n", "DEV\r\n"};
             send(s, odd[m_odd++ % 3]);
+        } else if (mode == ModelFlips && in.contains('?')) {
+            send(s, QByteArray("DEV41\r\nDEV89\r\n").repeated(2500));
         } else if ((mode == DumpNeverEnds || mode == SilentAfterDump) && !m_dumped) {
             if (in.contains("1#\r\n")) {
                 QByteArray dump = "#1\r\nCC1\r\ncc2\r\nCN1\r\ncn2\r\n";

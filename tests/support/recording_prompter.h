@@ -28,12 +28,29 @@ public:
         return a;
     }
 
+    /// Text questions: "title|label|offered"; answered with the next of
+    /// `textAnswers` (a null QString: cancelled), or cancelled when none is left.
+    std::optional<QString> askText(const QString &title, const QString &label, const QString &text) override
+    {
+        askedText << title + QLatin1Char('|') + label + QLatin1Char('|') + text;
+        if (textAnswers.empty() || textAnswers.front().isNull()) {
+            if (!textAnswers.empty())
+                textAnswers.pop_front();
+            return std::nullopt;
+        }
+        const QString a = textAnswers.front();
+        textAnswers.pop_front();
+        return a;
+    }
+
     QStringList told;
     std::vector<Kind> kinds;
     QStringList asked;
     std::vector<Buttons> askedButtons;
     bool answer = true;
     std::deque<bool> answers;
+    QStringList askedText;
+    std::deque<QString> textAnswers;
 };
 
 }  // namespace varnel::test

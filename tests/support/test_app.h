@@ -9,6 +9,7 @@
 //   app.room<TInputSelection>()->...;
 //   EXPECT_TRUE(app.take().empty());      // nothing was written back
 
+#include "app/shell/connection_display.h"
 #include "app/shell/main_window.h"
 #include "app/shell/startup.h"
 #include "support/device_text.h"
@@ -47,6 +48,10 @@ struct TestAppOptions {
     /// Where the auxiliary files (the picture list, ...) live; empty: a
     /// folder of the application's own, removed with it.
     QString dataFolder;
+    /// The settings file read at start-up; empty: none.
+    QString settingsPath;
+    /// The clock rooms pace and time with; empty: the steady clock.
+    app::SteadyClock clock;
 };
 
 class TestApp {
@@ -70,12 +75,14 @@ public:
         o.prompter = std::move(recorder);
         o.rooms = options.rooms;
         o.link = std::move(options.link);
+        o.clock = std::move(options.clock);
         window = std::make_unique<app::TForm_Main_VarnelOrla>(std::move(driver), std::move(o));
         window->shell().dataFolder = options.dataFolder.isEmpty() ? dataDir.path() : options.dataFolder;
         for (const app::RoomRow &row : app::startupWindows(options.rooms.empty() ? app::defaultRooms() : options.rooms))
             window->createWindow(row);
         window->setSerialPorts(options.serialPorts);
         window->setDeniedSerialPorts(options.deniedSerialPorts);
+        window->setSettingsPath(options.settingsPath);
         window->initialise();
         if (!recording)
             return;
@@ -88,7 +95,14 @@ public:
     TVRK_610_d &driver() { return window->VRK_610_d1(); }
     NotificationHub &hub() { return window->hub(); }
     app::ShellState &shell() { return window->shell(); }
-    void receive(std::string_view text) { driver().ReceiveText(text); }
+    /// One arrival from the device; a model it reports reshapes the rooms when the
+    /// arrival is done, as the event loop would.
+    void receive(std::string_view text)
+    {
+        driver().ReceiveText(text);
+        if (auto *display = window->room<app::TConnectionDisplay>())
+            display->reshapeNow();
+    }
     std::vector<std::string> take() { return tcp->take(); }
 
     template <class T>

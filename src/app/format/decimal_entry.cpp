@@ -9,7 +9,9 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view trimmed(std::string_view text)
+}  // namespace
+
+std::string_view trimBlanks(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
@@ -18,11 +20,9 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-}  // namespace
-
 std::optional<int> parseTenths(std::string_view text, int minTenths, int maxTenths)
 {
-    text = trimmed(text);
+    text = trimBlanks(text);
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) {
         if (minTenths >= 0)

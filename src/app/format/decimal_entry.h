@@ -19,4 +19,7 @@ namespace varnel::app {
 /// thousands separators, and anything outside the range.
 std::optional<int> parseTenths(std::string_view text, int minTenths, int maxTenths);
 
+/// `text` without the blanks (spaces, tabs) around it.
+std::string_view trimBlanks(std::string_view text);
+
 }  // namespace varnel::app

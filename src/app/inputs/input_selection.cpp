@@ -76,7 +76,9 @@ void TSourceButton::paintEvent(QPaintEvent *)
     const QRect iconRect(inner.center().x() - size.width() / 2, inner.top(), size.width(), size.height());
     icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const QRect textRect(inner.left(), iconRect.bottom() + 1, inner.width(), inner.bottom() - iconRect.bottom());
-    p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, palette(), isEnabled(), text(),
+    QPalette textPalette = palette();  // a copy for the text alone: the bevel keeps the cached one
+    textPalette.setColor(QPalette::ButtonText, buttonTextColour(this));
+    p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, textPalette, isEnabled(), text(),
                    QPalette::ButtonText);
 }
 
@@ -124,6 +126,7 @@ constexpr std::array kBindings{
     bindingOf(Reg::OBLACKM, "VRK_610_d1OBLACKMchange", &TInputSelection::VRK_610_d1OBLACKMchange),
     bindingOf(Reg::TAKE, "VRK_610_d1TAKEchange", &TInputSelection::VRK_610_d1TAKEchange),
     bindingOf(Reg::EFFON, "VRK_610_d1EFFONchange", &TInputSelection::VRK_610_d1EFFONchange),
+    bindingOf(Reg::EFFECT, "VRK_610_d1EFFECTchange", &TInputSelection::VRK_610_d1EFFECTchange),
     bindingOf(Reg::PCHAN, "VRK_610_d1PCHANchange", &TInputSelection::VRK_610_d1PCHANchange),
     bindingOf(Reg::PENA, "VRK_610_d1PENAchange", &TInputSelection::VRK_610_d1PENAchange),
     bindingOf(Reg::LDISPLAY, "VRK_610_d1LDISPLAYchange", &TInputSelection::VRK_610_d1LDISPLAYchange),
@@ -493,6 +496,24 @@ void TInputSelection::VRK_610_d1OBLACKMchange(TVRK_610_d &, int)
 
 void TInputSelection::VRK_610_d1TAKEchange(TVRK_610_d &, int)
 {
+    refreshSwitchEnabling();
+}
+
+void TInputSelection::VRK_610_d1EFFONchange(TVRK_610_d &, int)
+{
+    refreshLock();
+}
+
+void TInputSelection::VRK_610_d1EFFECTchange(TVRK_610_d &, int)
+{
+    // A new effect type may put a window effect on air, or lift the lock of a
+    // running cut or fade.
+    refreshSwitchEnabling();
+    refreshLock();
+}
+
+void TInputSelection::refreshSwitchEnabling()
+{
     const bool on = windowEffectOnAir();
     for (QPushButton *s : {m_switchMain, m_switchPreview}) {
         s->setEnabled(on);
@@ -501,7 +522,7 @@ void TInputSelection::VRK_610_d1TAKEchange(TVRK_610_d &, int)
     }
 }
 
-void TInputSelection::VRK_610_d1EFFONchange(TVRK_610_d &, int)
+void TInputSelection::refreshLock()
 {
     const std::uint32_t effect = driver().EFFECT();
     m_locked = driver().EFFON() == 1 && effect != kEffectTitle && effect != kEffectPip;

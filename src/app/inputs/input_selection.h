@@ -97,6 +97,7 @@ public:
     void VRK_610_d1OBLACKMchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1TAKEchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1EFFONchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1EFFECTchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1PCHANchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1PENAchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1LDISPLAYchange(TVRK_610_d &sender, int nroVarnel);
@@ -122,6 +123,10 @@ private:
     /// The 500 ms step: highlight phase and the preview glyph.
     void highlightTick();
     bool windowEffectOnAir() const;
+    /// The switch buttons work only while a window effect is on air.
+    void refreshSwitchEnabling();
+    /// The source panel is locked while a cut or a fade runs.
+    void refreshLock();
     void render();
     void applyLook(int source, const SourceLook &look);
     void applyEnabling();

@@ -16,6 +16,7 @@ constexpr std::array kBindings{
     bindingOf(Event::OnGATEWAY_IPchange, "VRK_610_d1GATEWAY_IPchange", &L::VRK_610_d1GATEWAY_IPchange),
     bindingOf(Event::OnLOCAL_PORTchange, "VRK_610_d1LOCAL_PORTchange", &L::VRK_610_d1LOCAL_PORTchange),
     bindingOf(Event::OnREMOTE_PORTchange, "VRK_610_d1REMOTE_PORTchange", &L::VRK_610_d1REMOTE_PORTchange),
+    bindingOf(Reg::OPT, "VRK_610_d1OPTchange", &L::VRK_610_d1OPTchange),
 };
 }  // namespace
 
@@ -30,6 +31,7 @@ void TLanSetup::initialise()
 {
     if (QAction *command = context().host.command(QStringLiteral("actionDeviceLanSetup")))
         connect(command, &QAction::triggered, this, &TLanSetup::deviceLanSetup);
+    VRK_610_d1OPTchange(driver(), 0);
 }
 
 void TLanSetup::deviceLanSetup()
@@ -73,6 +75,13 @@ void TLanSetup::VRK_610_d1GATEWAY_IPchange(TVRK_610_d &, int)
 void TLanSetup::VRK_610_d1LOCAL_PORTchange(TVRK_610_d &, int)
 {
     m_dialog->setDevicePort(quint32(driver().LOCAL_PORT()));
+}
+
+void TLanSetup::VRK_610_d1OPTchange(TVRK_610_d &, int)
+{
+    // Bit 0: the device has its LAN interface.
+    if (QAction *command = context().host.command(QStringLiteral("actionDeviceLanSetup")))
+        command->setEnabled((driver().OPT() & 0x1) != 0);
 }
 
 void TLanSetup::VRK_610_d1REMOTE_PORTchange(TVRK_610_d &, int)

@@ -3,6 +3,7 @@
 // keeps it showing the device's network registers while it exists, and writes
 // what the operator applied. Nothing can reach a device that is not connected:
 // the operator is told so instead of seeing the dialog close as if it had worked.
+// The command is enabled only while the device reports its LAN option (OPT bit 0).
 
 #include "app/room/room.h"
 
@@ -30,6 +31,7 @@ public:
     void VRK_610_d1GATEWAY_IPchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1LOCAL_PORTchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1REMOTE_PORTchange(TVRK_610_d &sender, int nroVarnel);
+    void VRK_610_d1OPTchange(TVRK_610_d &sender, int nroVarnel);
 
     TLanDlg *dialog() const { return m_dialog; }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <optional>
 
 namespace varnel::app {
 
@@ -19,6 +20,14 @@ public:
     virtual void tell(const QString &text, Kind kind = Kind::Warning) = 0;
     /// Asks `question`; true when the operator answers OK (or Yes).
     virtual bool ask(const QString &question, Buttons buttons = Buttons::YesNo) = 0;
+    /// Asks for a line of text under `title` with the prompt `label`, offering
+    /// `text`; nothing when the operator cancels. Prompters without an operator
+    /// cancel.
+    virtual std::optional<QString> askText(const QString & /*title*/, const QString & /*label*/,
+                                           const QString & /*text*/)
+    {
+        return std::nullopt;
+    }
 };
 
 /// For programs without an operator at a window (timing programs): messages go

@@ -98,6 +98,13 @@ struct ShellState {
     /// Where the small auxiliary files live (picture list, ...); empty: the
     /// per-user data folder (app/settings/data_folder.h).
     QString dataFolder;
+    /// Shows a model picture (1..13) in the About window: set by the About
+    /// window, called by the connection display (the model's picture, or the
+    /// cycle through 1..11 while no model is connected).
+    std::function<void(int picture)> showAboutPicture;
+    /// Shows the update notice panel with `text`: set by the update notice,
+    /// called by the version check.
+    std::function<void(const QString &text)> showUpdateNotice;
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;

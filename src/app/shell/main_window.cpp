@@ -96,6 +96,7 @@ void TForm_Main_VarnelOrla::applyModel(int model)
     setWindowTitle(QString::fromUtf8(modelEntry(model).fullName));
     m_aboutAction->setText(QString::fromStdString(aboutMenuCaption(model)));
     m_aboutAction->setToolTip(m_aboutAction->text().remove(QLatin1Char('&')));
+    m_aboutAction->setStatusTip(m_aboutAction->toolTip());
     const ModelFeatures &f = modelFeatures(model);
     command(QStringLiteral("actionAutotake"))->setVisible(f.previewOutput);
     command(QStringLiteral("actionEdidDvi"))->setVisible(f.dvi);
@@ -176,7 +177,7 @@ void TForm_Main_VarnelOrla::buildMenus()
     auto *controls = bar->addMenu(QStringLiteral("&Controls"));
     controls->setObjectName(QStringLiteral("menuControls"));
     addCommand(controls, QStringLiteral("No input signal autolock"), "actionAutolock");
-    auto *autotake = addCommand(controls, QStringLiteral("Autotake"), "actionAutotake");
+    addCommand(controls, QStringLiteral("Autotake"), "actionAutotake");
     auto *standBy = addCommand(controls, QStringLiteral("Stand by"), "actionStandBy");
     auto *keyLocking = addCommand(controls, QStringLiteral("Key locking"), "actionKeyLocking");
     addCommand(controls, QStringLiteral("Input Sync-Loss"), "actionInputSyncLoss");
@@ -203,8 +204,8 @@ void TForm_Main_VarnelOrla::buildMenus()
 
     // Commands whose windows and device functions come with later work stay
     // visible but disabled, so the menu shows the whole product without dead clicks.
-    for (auto *a : {newA, openA, saveA, saveAsA, loadConfig, saveConfig, autotake, standBy, keyLocking, edid, erase,
-                    defaults, autoSettings})
+    for (auto *a : {newA, openA, saveA, saveAsA, loadConfig, saveConfig, standBy, keyLocking, edid, erase, defaults,
+                    autoSettings})
         a->setEnabled(false);
 
     auto *filesBar = addToolBar(QStringLiteral("Files"));

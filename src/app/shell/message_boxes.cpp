@@ -1,6 +1,7 @@
 #include "app/shell/message_boxes.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace varnel::app {
@@ -23,6 +24,16 @@ bool MessageBoxes::ask(const QString &question, Buttons buttons)
     const auto answer = QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(), question,
                                               choice);
     return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
+}
+
+std::optional<QString> MessageBoxes::askText(const QString &title, const QString &label, const QString &text)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(QApplication::activeWindow(), title, label, QLineEdit::Normal, text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
 }
 
 }  // namespace varnel::app

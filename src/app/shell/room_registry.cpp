@@ -4,6 +4,7 @@
 // they take their share of each main-timer step.
 #include "app/room/room_registry.h"
 
+#include "app/identity/about_vrk.h"
 #include "app/inputs/input_selection.h"
 #include "app/inputs/inputs_settings_page.h"
 #include "app/inputs/user_famx_form.h"
@@ -16,14 +17,15 @@
 #include "app/shell/status_bar_panels.h"
 #include "app/shell/update_notice.h"
 #include "app/system/busy_window.h"
+#include "console/form_debug2007.h"
 #include "logos/loader/logo_form_progress.h"
 #include "logos/loader/logo_frame_load.h"
 #include "picture/audio/audio_page.h"
 #include "picture/effects/effect_keys.h"
-#include "picture/effects/effects_panel.h"
 #include "picture/image/image_page.h"
 #include "picture/output/output_page.h"
 #include "picture/transition/take_bar.h"
+#include "picture/transition/transition_page.h"
 
 namespace varnel::app {
 
@@ -52,9 +54,9 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Region, "TConnectionDisplay", "", &make<TConnectionDisplay>},
         {K::Region, "TStatusBarPanels", "", &make<TStatusBarPanels>},
         {K::Region, "TInputSelection", "", &make<TInputSelection>},
+        // The effect keys build the effects panel too: it edits the selected key.
         {K::Region, "TEffectKeys", "", &make<picture::TEffectKeys>},
         {K::Region, "TTakeBar", "", &make<picture::TTakeBar>},
-        {K::Region, "TEffectsPanel", "", &make<picture::TEffectsPanel>},
         {K::Region, "TButtonPanel", "", &make<TButtonPanel>},
         {K::Region, "TUpdateNotice", "", &make<TUpdateNotice>},
         // The settings page set, in page order.
@@ -63,11 +65,11 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Page, "TabSheet_Image", picture::TImagePage::kCaption, &make<picture::TImagePage>},
         {K::Page, "TabSheet_LogoFrame", "Logo && Frame", &plainPage},
         {K::Page, "TabSheet_Audio", picture::TAudioPage::kCaption, &make<picture::TAudioPage>},
-        {K::Page, "TabSheet_Transition", "Transition", &plainPage},
+        {K::Page, "TabSheet_Transition", picture::TTransitionPage::kCaption, &make<picture::TTransitionPage>},
         // The windows, in start-up order.
         {K::Window, "TForm_Main_VarnelOrla", "....", nullptr},
         {K::Window, "TForm_Panel_MSG", "", &TForm_Panel_MSG::create},
-        {K::Window, "TForm_Debug2007", "Debug", kPlain},
+        {K::Window, "TForm_Debug2007", "Debug", &make<console::TForm_Debug2007>},
         {K::Window, "TLogoFormProgress", logos::TLogoFormProgress::kCaption, &make<logos::TLogoFormProgress>},
         {K::Window, "TLanDlg", "VARNEL LAN Status", &make<TLanSetup>},
         {K::Window, "TForm_EDIDDVI", "EDID DVI", kPlain},
@@ -81,7 +83,7 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Window, "TForm_Transition", "Transition", kPlain},
         {K::Window, "TForm_Status", "Status", kPlain},
         {K::Window, "TForm_Settings", "Settings", &make<TForm_Settings>},
-        {K::Window, "TAbout_VRK", "About VarnelSerie remote control", kPlain},
+        {K::Window, "TAbout_VRK", "About VarnelSerie remote control", &make<TAbout_VRK>},
         {K::Window, "TForm_Customize", "Customize", kPlain},
         {K::Window, "TConTypeCfgForm", "Connection Configuration", &make<TConnectionSetup>},
         {K::Window, "TStoringBar", "Please Wait .....", kPlain},

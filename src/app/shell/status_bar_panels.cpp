@@ -1,5 +1,6 @@
 #include "app/shell/status_bar_panels.h"
 
+#include "app/identity/version_texts.h"
 #include "app/shell/out_of_range.h"
 
 #include <QEvent>
@@ -7,10 +8,6 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QStatusBar>
-
-#ifndef VARNEL_APP_VERSION
-#define VARNEL_APP_VERSION "0.0.0.0"
-#endif
 
 namespace varnel::app {
 
@@ -20,6 +17,7 @@ using S = TStatusBarPanels;
 constexpr std::array kBindings{
     bindingOf(Event::OnConTypechange, "VRK_610_d1ConTypechange", &S::VRK_610_d1ConTypechange),
     bindingOf(Reg::STORE, "VRK_610_d1STOREchange", &S::VRK_610_d1STOREchange),
+    bindingOf(Reg::VERUPD, "VRK_610_d1VERUPDchange", &S::VRK_610_d1VERUPDchange),
 };
 
 constexpr int kWidths[4] = {170, 156, 114, 173};
@@ -40,7 +38,8 @@ TStatusBarPanels::TStatusBarPanels(RoomContext &context) : QObject(context.host.
         m_panels[std::size_t(i)] = label;
         bar->addWidget(label);
     }
-    m_panels[SoftwareVersion]->setText(QStringLiteral("Software Version : %1").arg(QStringLiteral(VARNEL_APP_VERSION)));
+    m_panels[SoftwareVersion]->setText(QStringLiteral("Software Version : ") +
+                                       QString::fromStdString(applicationVersion()));
     AlertText &alert = shell().alert;
     m_panels[Alert]->setText(alert.shown());
     alert.changed = [this](const QString &text) { m_panels[Alert]->setText(text); };
@@ -76,6 +75,12 @@ void TStatusBarPanels::VRK_610_d1ConTypechange(TVRK_610_d &, int)
 void TStatusBarPanels::VRK_610_d1STOREchange(TVRK_610_d &, int)
 {
     shell().alert.setStoring(driver().STORE() == 1);
+}
+
+void TStatusBarPanels::VRK_610_d1VERUPDchange(TVRK_610_d &, int)
+{
+    m_panels[DeviceVersion]->setText(QStringLiteral("Device Version : ") +
+                                     QString::fromStdString(deviceVersion(driver().VERUPD())));
 }
 
 void TStatusBarPanels::setLinkPanel(tConnectionType type, const QString &port)

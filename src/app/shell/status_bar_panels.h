@@ -1,6 +1,7 @@
 #pragma once
 // TStatusBarPanels: the status bar after the connection panel: the link panel
-// ("Communication : ..."), the software and device version panels and the alert
+// ("Communication : ..."), the software version panel (this build's version),
+// the device version panel (the firmware's, from VERUPD) and the alert
 // panel (out-of-range warning, "WAIT STORING SETTINGS", hover hints). Moving the
 // pointer over the status bar arms Ctrl+Insert, which shows the service console.
 
@@ -27,6 +28,8 @@ public:
 
     void VRK_610_d1ConTypechange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1STOREchange(TVRK_610_d &sender, int nroVarnel);
+    /// The device version panel: "Device Version : " and the firmware version.
+    void VRK_610_d1VERUPDchange(TVRK_610_d &sender, int nroVarnel);
 
     /// Shows the link type (and serial port) in the link panel.
     void setLinkPanel(tConnectionType type, const QString &port);

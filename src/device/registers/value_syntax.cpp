@@ -4,8 +4,6 @@
 
 namespace varnel {
 
-namespace {
-
 int digitValue(char c, int base)
 {
     int d = -1;
@@ -17,8 +15,6 @@ int digitValue(char c, int base)
         d = c - 'A' + 10;
     return d < base ? d : -1;
 }
-
-}  // namespace
 
 std::optional<std::int64_t> parseValue(std::string_view text)
 {

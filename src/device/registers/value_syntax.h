@@ -9,6 +9,10 @@
 
 namespace varnel {
 
+/// The value of digit `c` in `base` (2..16, letters in either case), or -1 when
+/// `c` is no digit of that base.
+int digitValue(char c, int base);
+
 /// The 64-bit value of `text`, or nothing when it is not a number of that syntax
 /// or does not fit a signed 64-bit integer.
 std::optional<std::int64_t> parseValue(std::string_view text);

@@ -251,6 +251,8 @@ void TSlotSlider::userValue(int value)
         storeInSlot(value);
     if (!maySend || maySend())
         m_driver.WriteVar(m_row.reg, std::uint32_t(value));
+    if (afterUserValue)
+        afterUserValue(value);
 }
 
 void TSlotSlider::onEnter()

@@ -151,6 +151,8 @@ public:
     std::function<void(int)> storeInSlot;
     /// Whether the current slot may be sent to the device now.
     std::function<bool()> maySend;
+    /// Runs after each value the operator gave was stored (and sent when allowed).
+    std::function<void(int)> afterUserValue;
 
     void attach();
     /// Shows a slot's value (selecting another slot); never sends.

@@ -1,29 +1,189 @@
 #pragma once
-// TEffectsPanel: the "Effect selection" region of the main window: the effect
-// parameters, the opening and closing durations and the place of the PiP
-// framing control. The parameters come with the effect slots.
+// TEffectsPanel: the "Effect selection" region of the main window, which edits
+// the effect slot of the selected key: the effect name box, the duration with
+// holding, the mask (with the size link and the 1:1 buttons), the intensity of
+// a title, the PiP position and size with the place of the PiP framing control,
+// the border options shown for a PiP, the opening and closing animations with
+// their durations, and the animation demo.
+//
+// The panel shows a slot when the effect keys ask (redraw); the operator's
+// edits go into the current slot and reach the device under the slot-send rule.
+// It belongs to the effect keys room, which hears the device and drives it.
 
-#include "app/room/room.h"
+#include "app/room/room_context.h"
+#include "picture/effects/effect_demo.h"
+#include "picture/effects/effect_slots.h"
 
 #include <QObject>
+#include <QPixmap>
+#include <QVector>
 
+#include <array>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
 
 namespace varnel::picture {
 
-class TEffectsPanel : public QObject, public app::Room {
+class TSlotSlider;
+class TSmallCombo;
+
+class TEffectsPanel : public QObject {
     Q_OBJECT
 public:
-    explicit TEffectsPanel(app::RoomContext &context);
+    static constexpr int kDemoIntervalMs = 25;
+    static constexpr int kDemoFrameSize = 64;  ///< frames of the strip file
+    static constexpr int kDemoShownSize = 32;  ///< as the panel shows them
+    static constexpr const char *kDemoFileName = "AnimationEffects.bmp";
 
-    QGroupBox *panel() const { return m_panel; }
+    /// Builds the panel into the effects region; `effectMenu` is the effect list
+    /// the effect name box shares with the keys' small menu buttons.
+    TEffectsPanel(app::RoomContext &context, TEffectSlots &model, QMenu *effectMenu, QObject *parent);
+
+    // --- what the keys ask ----------------------------------------------------------
+    /// Shows slot `slot` as an effect of type `type` (the nine redraw steps).
+    void redraw(int slot, std::uint32_t type);
+    /// The effect name box shows `type`.
+    void showType(std::uint32_t type);
+    /// A mask or PiP register was reported: its slider follows (EFFPE also moves
+    /// the intensity).
+    void moveSlider(Reg reg, std::uint32_t value);
+    /// An EFFOPT report: the border item, labels and enabled states.
+    void showBorderOption(std::uint32_t option);
+    /// While the shown effect runs: holding, the duration and the effect name
+    /// box are locked.
+    void setRunningLock(bool locked);
+    /// The opening and closing panels take operator input again.
+    void enableAnimations();
+    void applyModel(int model);
+
+    // --- the demo -----------------------------------------------------------------------
+    /// Where the strip is looked for: next to the executable, else in the data folder.
+    static QString demoStripPath();
+    /// The 64 x 64 frames of a strip file, left to right, as 32 x 32 pictures;
+    /// none for a missing or unreadable file.
+    static QVector<QPixmap> loadDemoStrip(const QString &path);
+    void setDemoStrip(QVector<QPixmap> frames);
+    void setDemoAnimations(std::uint32_t opening, std::uint32_t closing);
+    /// One tick of the demo timer.
+    void demoTick();
+    QTimer *demoTimer() const { return m_demoTimer; }
+    const TEffectDemo &demo() const { return m_demo; }
+
+    // --- controls, for the keys room and tests --------------------------------------------
+    QGroupBox *panel() const { return m_group; }
     /// Where the PiP framing control goes.
     QFrame *framingHost() const { return m_framingHost; }
+    TSmallCombo *effectName() const { return m_effectName; }
+    QScrollBar *durationBar() const { return m_durationBar; }
+    QLineEdit *durationEdit() const { return m_durationEdit; }
+    QPushButton *holding() const { return m_holding; }
+    TSlotSlider *slider(Reg reg) const;
+    TSlotSlider *intensity() const { return m_intensity; }
+    QPushButton *sizeLink() const { return m_sizeLink; }
+    QPushButton *oneToOne(bool horizontal) const { return horizontal ? m_oneToOneH : m_oneToOneV; }
+    QRadioButton *animationButton(bool opening, std::uint32_t value) const;
+    QSpinBox *animationSpin(bool opening) const { return opening ? m_openSpin : m_closeSpin; }
+    QLineEdit *animationEdit(bool opening) const { return opening ? m_openEdit : m_closeEdit; }
+    QTabWidget *parameterTabs() const { return m_tabs; }
+    QGroupBox *group(const char *objectName) const;
+    QLabel *demoPicture() const { return m_demoPicture; }
+    int shownSlot() const { return m_shownSlot; }
+    std::uint32_t shownType() const { return m_shownType; }
+
+signals:
+    /// The operator chose a type in the effect name box (for the current slot).
+    void typeChosen(std::uint32_t type);
+    /// The operator chose an opening or closing animation.
+    void animationChosen();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QGroupBox *m_panel = nullptr;
+    void buildTop(QWidget *host);
+    void buildMask(QWidget *page);
+    void buildPip(QWidget *page);
+    void buildBorder(QWidget *page);
+    void buildAnimation(bool opening, QWidget *host);
+    TSlotSlider *addSlotRow(QWidget *host, QGridLayout *grid, int row, const char *name, Reg reg,
+                            const QString &caption);
+
+    void durationScrolled(int position);
+    void durationEntered();
+    void refreshDurationEnabling();
+    void holdingClicked(bool pressed);
+    void oneToOneClicked(bool horizontal, bool pressed);
+    void refreshMaskSizeEnabling();
+    void sizeLinkClicked(bool pressed);
+    void maskSizeMoved(bool horizontal, int value);
+    void animationClicked(bool opening, std::uint32_t value);
+    void animationSpinChanged(bool opening, int value);
+    void animationEntered(bool opening);
+    void showDemoFrame(int frame);
+    void updateDemoTimer();
+
+    app::RoomContext &m_context;
+    TEffectSlots &m_slots;
+    bool m_redrawing = false;
+    bool m_locked = false;
+    int m_shownSlot = 1;
+    std::uint32_t m_shownType = kEffectCut;
+
+    QGroupBox *m_group = nullptr;
+    TSmallCombo *m_effectName = nullptr;
+    QLabel *m_demoPicture = nullptr;
+    QWidget *m_durationRow = nullptr;
+    QScrollBar *m_durationBar = nullptr;
+    QLineEdit *m_durationEdit = nullptr;
+    QPushButton *m_holding = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QWidget *m_maskPage = nullptr;
+    QWidget *m_pipPage = nullptr;
+    QWidget *m_borderPage = nullptr;
+    QGroupBox *m_maskGroup = nullptr;
+    QGroupBox *m_pipGroup = nullptr;
+    QGroupBox *m_borderGroup = nullptr;
+    std::array<TSlotSlider *, 8> m_sliders{};  ///< EFFPA .. EFFPH
+    std::array<QLabel *, 8> m_sliderLabels{};
+    TSlotSlider *m_intensity = nullptr;
+    QLabel *m_intensityLabel = nullptr;
+    QPushButton *m_sizeLink = nullptr;
+    QPushButton *m_oneToOneH = nullptr;
+    QPushButton *m_oneToOneV = nullptr;
     QFrame *m_framingHost = nullptr;
+    std::array<QRadioButton *, 4> m_borderItems{};
+    std::array<QLabel *, 3> m_borderLabels{};     ///< size, intensity or colour, shadow colour
+    std::array<QScrollBar *, 3> m_borderBars{};
+    std::array<QLineEdit *, 3> m_borderEdits{};
+    QCheckBox *m_smooth = nullptr;
+    QGroupBox *m_openGroup = nullptr;
+    QGroupBox *m_closeGroup = nullptr;
+    std::array<QRadioButton *, 2> m_openItems{};
+    std::array<QRadioButton *, 2> m_closeItems{};
+    QWidget *m_openDuration = nullptr;
+    QSpinBox *m_openSpin = nullptr;
+    QLineEdit *m_openEdit = nullptr;
+    QSpinBox *m_closeSpin = nullptr;
+    QLineEdit *m_closeEdit = nullptr;
+
+    TEffectDemo m_demo;
+    QVector<QPixmap> m_demoFrames;
+    int m_shownFrame = -1;
+    QTimer *m_demoTimer = nullptr;
 };
 
 }  // namespace varnel::picture

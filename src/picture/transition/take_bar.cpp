@@ -2,13 +2,59 @@
 
 #include "app/model/model_catalogue.h"
 #include "app/room/button_look.h"
+#include "app/room/room_lookup.h"
+#include "picture/effects/effect_keys.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QBoxLayout>
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 
 namespace varnel::picture {
+
+namespace {
+
+using T = TTakeBar;
+constexpr std::array kBindings{
+    app::bindingOf(Reg::EFFON, "VRK_610_d1EFFONchange", &T::VRK_610_d1EFFONchange),
+    app::bindingOf(Reg::TAKEAUTO, "VRK_610_d1TAKEAUTOchange", &T::VRK_610_d1TAKEAUTOchange),
+    app::bindingOf(Reg::EFFECT, "VRK_610_d1EFFECTchange", &T::VRK_610_d1EFFECTchange),
+    app::bindingOf(Reg::REFSTAM, "VRK_610_d1REFSTAMchange", &T::VRK_610_d1REFSTAMchange),
+    app::bindingOf(Reg::ICHM, "VRK_610_d1ICHMchange", &T::VRK_610_d1ICHMchange),
+    app::bindingOf(Reg::ICHP, "VRK_610_d1ICHPchange", &T::VRK_610_d1ICHPchange),
+};
+
+const QString kTransitionHint = QStringLiteral("Transition");
+
+}  // namespace
+
+std::optional<std::uint32_t> tbarSend(int position, bool downwards, std::uint32_t deviceTbarpo)
+{
+    if (position < 0 || position > int(TTakeBar::kTbarTop))
+        return std::nullopt;
+    const auto p = std::uint32_t(downwards ? int(TTakeBar::kTbarTop) - position : position);
+    if (p == deviceTbarpo)
+        return std::nullopt;
+    return p;
+}
+
+bool referenceAllowsTransition(std::uint32_t refstam, std::uint32_t ichm, std::uint32_t ichp)
+{
+    switch (refstam) {
+    case 9:  // seamless on input 1
+        return ichm != 1 && ichp != 1;
+    case 10:  // seamless on input 8
+        return ichm != 8 && ichp != 8;
+    case 11:
+        return false;
+    default:
+        return true;
+    }
+}
 
 TTakeBar::TTakeBar(app::RoomContext &context) : QObject(context.host.ownerWindow()), Room(context)
 {
@@ -17,10 +63,14 @@ TTakeBar::TTakeBar(app::RoomContext &context) : QObject(context.host.ownerWindow
     m_take = new QPushButton(QStringLiteral("TAKE"), area);
     m_take->setObjectName(QStringLiteral("buttonTake"));
     m_take->setMinimumHeight(40);
+    m_take->setToolTip(kTransitionHint);
     m_transition = new QPushButton(QStringLiteral("Transition"), area);
     m_transition->setObjectName(QStringLiteral("buttonTransition"));
+    m_transition->setToolTip(kTransitionHint);
     area->layout()->addWidget(m_take);
     area->layout()->addWidget(m_transition);
+    connect(m_take, &QPushButton::clicked, this, &TTakeBar::takePressed);
+    connect(m_transition, &QPushButton::clicked, this, &TTakeBar::transitionPressed);
 
     QWidget *column = context.host.region(app::Region::TBar);
     m_label = new QLabel(QStringLiteral("TBar"), column);
@@ -29,14 +79,51 @@ TTakeBar::TTakeBar(app::RoomContext &context) : QObject(context.host.ownerWindow
     m_tbar = new QSlider(Qt::Vertical, column);
     m_tbar->setObjectName(QStringLiteral("sliderTBar"));
     m_tbar->setAccessibleName(QStringLiteral("TBar"));
-    m_tbar->setRange(0, 255);
+    m_tbar->setRange(0, int(kTbarTop));
+    m_tbar->setPageStep(16);
     m_tbar->setAutoFillBackground(true);
     m_label->setBuddy(m_tbar);
     auto *layout = qobject_cast<QBoxLayout *>(column->layout());
     layout->addWidget(m_label);
     layout->addWidget(m_tbar, 1, Qt::AlignHCenter);
+    // Nothing sets the bar but the operator: the device's reports move nothing.
+    connect(m_tbar, &QSlider::valueChanged, this, &TTakeBar::tbarMoved);
 
+    bind(this, kBindings, NotifyRank::TBar);
     onTimer(app::TimerStep::TakeBlink, [this](const app::TickPhase &p) { blink(p.blink); });
+}
+
+void TTakeBar::initialise()
+{
+    m_effectKeys = app::findRoom<TEffectKeys>(context().host);
+    if (QAction *switchEffect = context().host.command(QStringLiteral("actionSwitchEffect")))
+        m_switchMenu = switchEffect->menu();
+    buildAutotakeMenu();
+}
+
+void TTakeBar::buildAutotakeMenu()
+{
+    QAction *autotake = context().host.command(QStringLiteral("actionAutotake"));
+    if (!autotake)
+        return;
+    auto *menu = new QMenu(QStringLiteral("Autotake"), context().host.ownerWindow());
+    menu->setObjectName(QStringLiteral("menuAutotake"));
+    auto *group = new QActionGroup(menu);
+    m_autotakeOn = menu->addAction(QStringLiteral("On"));
+    m_autotakeOn->setObjectName(QStringLiteral("actionAutotakeOn"));
+    m_autotakeOff = menu->addAction(QStringLiteral("Off"));
+    m_autotakeOff->setObjectName(QStringLiteral("actionAutotakeOff"));
+    for (QAction *a : {m_autotakeOn, m_autotakeOff}) {
+        a->setCheckable(true);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] {
+            refreshAutotake();  // the check mark shows the device's value until it answers
+            driver().setTAKEAUTO(a == m_autotakeOn ? 1 : 0);
+        });
+    }
+    autotake->setMenu(menu);
+    autotake->setEnabled(true);
+    refreshAutotake();
 }
 
 void TTakeBar::blink(bool phase)
@@ -55,6 +142,65 @@ void TTakeBar::applyModel(int model)
     m_take->setVisible(f.previewOutput);
     m_transition->setVisible(f.previewOutput);
     m_tbar->setEnabled(f.anyEffect());
+}
+
+// --- operator actions ----------------------------------------------------------------------
+
+void TTakeBar::takePressed()
+{
+    driver().setTAKE(1 - driver().TAKE());
+}
+
+void TTakeBar::tbarMoved(int position)
+{
+    if (const auto p = tbarSend(position, m_downwards, driver().TBARPO()))
+        driver().setTBARPO(*p);
+}
+
+void TTakeBar::transitionPressed()
+{
+    if (m_switchMenu)
+        m_switchMenu->popup(QCursor::pos());
+}
+
+// --- notification handlers ---------------------------------------------------------------------
+
+void TTakeBar::VRK_610_d1EFFONchange(TVRK_610_d &, int)
+{
+    if (driver().EFFON() == 1)
+        return;
+    // The effect ended: a bar left at the top starts the next travel from 0.
+    if (driver().TBARPO() == kTbarTop)
+        driver().setTBARPO(0);
+    m_downwards = m_tbar->value() >= 128;
+}
+
+void TTakeBar::VRK_610_d1TAKEAUTOchange(TVRK_610_d &, int)
+{
+    refreshAutotake();
+}
+
+void TTakeBar::refreshAutotake()
+{
+    if (m_autotakeOn)
+        (driver().TAKEAUTO() == 1 ? m_autotakeOn : m_autotakeOff)->setChecked(true);
+}
+
+void TTakeBar::VRK_610_d1EFFECTchange(TVRK_610_d &, int) { refreshTransition(); }
+void TTakeBar::VRK_610_d1REFSTAMchange(TVRK_610_d &, int) { refreshTransition(); }
+void TTakeBar::VRK_610_d1ICHMchange(TVRK_610_d &, int) { refreshTransition(); }
+void TTakeBar::VRK_610_d1ICHPchange(TVRK_610_d &, int) { refreshTransition(); }
+
+void TTakeBar::refreshTransition()
+{
+    if (driver().EFFON() == 1 || !m_effectKeys)
+        return;
+    const TEffectSlots &model = m_effectKeys->effectSlots();
+    const int key = model.activeKey();
+    if (key == 0)
+        return;  // no active key: the button stays as it is
+    m_transition->setEnabled(model.keyType(key) == kEffectCut &&
+                             referenceAllowsTransition(driver().REFSTAM(), driver().ICHM(), driver().ICHP()));
 }
 
 }  // namespace varnel::picture

@@ -5,6 +5,7 @@
 // inputs, effects running); the switch-release timer; the menus; the model's
 // shape of the source panel.
 #include "app/inputs/input_fixture.h"
+#include "app/room/button_look.h"
 #include "app/inputs/user_famx_form.h"
 #include "picture/output/output_page.h"
 
@@ -25,7 +26,7 @@ namespace {
 /// The colour and weight a source button really shows.
 SourceLook::Colour shownColour(QPushButton *b)
 {
-    const QColor c = b->palette().color(QPalette::ButtonText);
+    const QColor c = buttonTextColour(b);
     const QColor text = b->palette().color(QPalette::WindowText);
     for (auto k : {SourceLook::Red, SourceLook::Green, SourceLook::Blue})
         if (c == TInputSelection::colour(k, text))
@@ -202,6 +203,8 @@ void TestInputSelection::sourceEnabling_data()
     QTest::newRow("fade finished unlocks") << "EF1\r\nTO1\r\nTO0\r\n" << "1111111111111";
     QTest::newRow("PiP running keeps it") << "EF3\r\nTO1\r\n" << "1111111111111";
     QTest::newRow("title running keeps it") << "EF2\r\nTO1\r\n" << "1111111111111";
+    QTest::newRow("a cut running becomes a PiP: unlocked") << "EF0\r\nTO1\r\nEF3\r\n" << "1111111111111";
+    QTest::newRow("a title running becomes a fade: locked") << "EF2\r\nTO1\r\nEF1\r\n" << "0000000000000";
 }
 
 void TestInputSelection::sourceEnabling()
@@ -228,6 +231,13 @@ void TestInputSelection::switchReleaseTimer()
 {
     Fixture f;
     auto *main = f.child<QPushButton>(QStringLiteral("buttonSwitchMain"));
+    // The switch buttons follow the effect type as well as TAKE.
+    f.receive("EF0\r\nTK1\r\n");
+    QVERIFY(!main->isEnabled());
+    f.receive("EF2\r\n");
+    QVERIFY(main->isEnabled());
+    f.receive("EF1\r\n");
+    QVERIFY(!main->isEnabled());
     auto *preview = f.child<QPushButton>(QStringLiteral("buttonSwitchPreview"));
     QTimer *timer = f.inputs().switchTimer();
     QCOMPARE(timer->interval(), 5000);

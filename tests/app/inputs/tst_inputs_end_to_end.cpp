@@ -45,7 +45,8 @@ void TestInputsEndToEnd::chooseAndTakeFollowTheDevice()
     d.setConType(tConnectionType::CON_TCP);
 
     QTRY_VERIFY_WITH_TIMEOUT(!window.shell().notConnected, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.shell().queryDone, 6000);
+    // The end of the full query hides the panel (its flag is taken by the next
+    // one-second tick, too soon to be waited for).
     QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QWidget *>(QStringLiteral("panelPleaseWait"))->isHidden(), 6000);
 
     const int oldMain = int(d.ICHM());

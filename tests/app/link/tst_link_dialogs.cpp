@@ -573,7 +573,7 @@ void TestLinkDialogs::deviceLanSetupCommand()
     QFETCH(QString, mask);
     QFETCH(bool, sends);
     TestApp app(41);
-    app.receive(report(Reg::LANENABLE, 1) + report(Reg::TCPIP, 0) + report(Reg::PADIP, 0) + report(Reg::IP4, 10) +
+    app.receive(report(Reg::OPT, 1) + report(Reg::LANENABLE, 1) + report(Reg::TCPIP, 0) + report(Reg::PADIP, 0) + report(Reg::IP4, 10) +
                 report(Reg::IP3, 0) + report(Reg::IP2, 0) + report(Reg::IP1, 5) + report(Reg::IPPORT, 10500) +
                 report(Reg::NETMASK, 8));
     if (!connected)

@@ -1,6 +1,6 @@
 // The main window as the shell of the rooms: every room binds each handler once
 // under its event's name, and a whole query-all dump through every room sends
-// nothing back; the model reshapes the window and every room; the main timer
+// nothing back (but the question for effect key 7's memory); the model reshapes the window and every room; the main timer
 // runs its duties in step order; a window is added with one registry row and
 // gets every hook; the rooms go before the driver at shutdown.
 #include "app/inputs/input_selection.h"
@@ -121,8 +121,10 @@ void TestMainWindow::aFullDumpThroughEveryRoomSendsNothing()
     for (std::size_t pos = 0, n = 1; pos < dump.size(); pos += n, n = n % 97 + 13)
         app.receive(dump.substr(pos, n));
     app.tick(8);
-    const auto writes = app.take();
-    QVERIFY2(writes.empty(), writes.empty() ? "" : writes.front().c_str());
+    // Every register at its maximum leaves effect key 7's memory active (EFFBTN
+    // 7): the one thing sent is the question for that memory's effect, asked by
+    // the codes alone; no report is written back.
+    QCOMPARE(joined(app.take()), QStringLiteral("7EI EF ED ea eb ec ed ee ef eg eh ei ej eO EO Eo EC Ec es"));
     QCOMPARE(app.window->windowTitle(), QStringLiteral("Varnel Orla Kiro (VRK610)"));
     QVERIFY(app.child(QStringLiteral("panelPleaseWait"))->isHidden());
 }
@@ -208,10 +210,11 @@ void TestMainWindow::timerRunsItsDutiesInStepOrder()
     for (TimerStep s : half)
         QVERIFY(s < kFirstOneSecondStep);
     // The rooms of the registry take these duties.
-    for (TimerStep s : {TimerStep::InputHighlight, TimerStep::ReferenceWarning, TimerStep::BlackBlink})
+    for (TimerStep s :
+         {TimerStep::InputHighlight, TimerStep::ReferenceWarning, TimerStep::BlackBlink, TimerStep::EffectKeyGlyphs})
         QVERIFY(std::count(half.begin(), half.end(), s) == 1);
     for (TimerStep s : {TimerStep::NotConnected, TimerStep::TakeBlink, TimerStep::SwitchBlink, TimerStep::UpdateNotice,
-                        TimerStep::FreezeBlink, TimerStep::AlertPanel})
+                        TimerStep::FreezeBlink, TimerStep::AlertPanel, TimerStep::QueryDoneMatch})
         QVERIFY(std::count(second.begin(), second.end(), s) == 1);
 }
 
