@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -42,18 +41,7 @@ using namespace varnel;
 namespace {
 
 using bench::cpuSeconds;
-
-/// Resident memory of this process, in KiB.
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
+using bench::residentKiB;
 
 /// The report lines of the flood: values that change, on registers the
 /// windows show (T-bar, picture positions, brightness, debug pointer).

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
           libgif-dev libjpeg-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-          xvfb xauth imagemagick)
+          xvfb xauth imagemagick desktop-file-utils appstream dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

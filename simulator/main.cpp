@@ -4,6 +4,8 @@
 #include "sim_host.h"
 #include "sim_models.h"
 
+#include "varnel_version.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -59,6 +61,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("varnel-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARNEL_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -67,6 +70,7 @@ int main(int argc, char *argv[])
                        "Models: %1; any other number is reported as a raw DEV code.")
             .arg(modelList()));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Run the TCP server."));
     const QCommandLineOption udp(QStringLiteral("udp"), QStringLiteral("Run the UDP endpoint."));
     const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("Run a serial line on a pseudo-terminal."));

@@ -75,6 +75,10 @@ void SimLink::flush(std::int64_t nowMs)
 
 class TcpLink final : public SimLink {
 public:
+    /// Output a client has not read yet, at most: a device's line holds a few
+    /// kilobytes. A client that lets more pile up is dropped.
+    static constexpr qint64 kMaxUnsentBytes = 64 * 1024;
+
     TcpLink(SimHost &host) : SimLink(host, QStringLiteral("tcp"), 1)
     {
         QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] { accept(); });
@@ -96,6 +100,12 @@ protected:
     {
         if (!m_client)
             return;
+        if (m_client->bytesToWrite() + bytes.size() > kMaxUnsentBytes) {
+            m_host.log(QStringLiteral("tcp: the client reads nothing (%1 bytes unsent): dropping it")
+                           .arg(m_client->bytesToWrite()));
+            drop();
+            return;
+        }
         m_host.logTraffic(m_name, false, bytes);
         m_client->write(bytes);
         m_client->flush();
@@ -105,6 +115,12 @@ protected:
         if (!m_client)
             return;
         m_host.log(QStringLiteral("tcp: closing the connection (fault)"));
+        drop();
+    }
+
+    /// Closes the client's connection at once and forgets what it left unsent.
+    void drop()
+    {
         QTcpSocket *old = std::exchange(m_client, nullptr);
         old->abort();
         old->deleteLater();

@@ -11,6 +11,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // From the first moment: a signal during start-up's message boxes too.
+    varnel::app::TerminationSignals termination(&app);
     QPointer<QWidget> errorParent;
 
     varnel::app::StartupOptions options;
@@ -26,13 +28,23 @@ int main(int argc, char *argv[])
         return driver;
     };
     options.discoverSerialPorts = [] { return varnel::availableSerialPorts(); };
+    options.discoverDeniedSerialPorts = [] {
+        QList<QPair<QString, QString>> denied;
+        for (const varnel::DeniedSerialPort &p : varnel::deniedSerialPorts())
+            denied.append({p.name, p.group});
+        return denied;
+    };
 
     varnel::app::AppStart start(std::move(options));
     start.run();
     auto *main = start.mainWindow();
     errorParent = main;
     QObject::connect(main, &varnel::app::TForm_Main_VarnelOrla::closed, &app, &QCoreApplication::quit);
-    varnel::app::closeOnTerminationSignals(main);
+    if (termination.requested()) {  // came during start-up: stop as "Exit" would
+        termination.setWindow(main);
+        return 0;
+    }
+    termination.setWindow(main);
     main->show();
     return app.exec();
 }

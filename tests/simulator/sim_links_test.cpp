@@ -17,6 +17,12 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace varnel;
 using namespace varnel::sim;
 
@@ -67,6 +73,90 @@ private slots:
         second.write("?");
         QByteArray answer;
         QTRY_COMPARE_WITH_TIMEOUT(answer += second.readAll(), QByteArray("DEV41\r\n"), 3000);
+    }
+
+    // A client that asks and never reads cannot make the device hold its
+    // answers without end: past a few tens of kilobytes unsent it is dropped,
+    // and the next client is answered.
+    void tcpClientThatReadsNothingIsDropped()
+    {
+        SimHost host(*findModel("VRK610"), loopback(true, false, false));
+        QString error;
+        QVERIFY2(host.start(&error), qPrintable(error));
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        const int small = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(host.tcpPort());
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to), 0);
+        QByteArray requests;
+        for (int i = 0; i < 2000; ++i)
+            requests += "1#\r\n";  // about 5 MB of answers
+        QCOMPARE(::send(fd, requests.constData(), std::size_t(requests.size()), 0), ssize_t(requests.size()));
+        // Dropped: the connection is reset, whatever was still queued for us.
+        auto dropped = [fd] {
+            char c;
+            const ssize_t n = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+            return n == 0 || (n < 0 && errno == ECONNRESET);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(dropped(), 10000);
+        ::close(fd);
+
+        QTcpSocket next;
+        next.connectToHost(QHostAddress::LocalHost, host.tcpPort());
+        QVERIFY(next.waitForConnected(3000));
+        next.write("?");
+        QByteArray answer;
+        QTRY_COMPARE_WITH_TIMEOUT(answer += next.readAll(), QByteArray("DEV41\r\n"), 3000);
+    }
+
+    // Clients that send what no application would: the simulator stays alive
+    // and answers the next, well-behaved client.
+    void hostileClientsLeaveItAnswering_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray noise(5 << 20, '\0');
+        quint32 seed = 9;
+        for (char &c : noise) {
+            seed = seed * 1664525u + 1013904223u;
+            c = char(seed >> 24);
+        }
+        QByteArray lines;
+        for (int i = 0; i < 200000; ++i)
+            lines += (i % 3 == 0 ? "3cn" : i % 3 == 1 ? "99999999999999999999cn" : "Qz") + QByteArray::number(i) + "\r\n";
+        QByteArray records = "6LM";
+        for (const char *bad : {":ZZ\r\n", ":0100000001\r\n", ":FF0000000000\r\n", ":01000000FFFF\r\n"})
+            records += bad;
+        records += ":" + QByteArray(100000, '0') + "\r\n";
+        QTest::newRow("20 MB without a line end") << QByteArray(20 << 20, 'A');
+        QTest::newRow("binary garbage with zero bytes") << noise;
+        QTest::newRow("200 000 odd lines") << lines;
+        QTest::newRow("malformed records after 6LM") << records;
+    }
+    void hostileClientsLeaveItAnswering()
+    {
+        QFETCH(QByteArray, bytes);
+        SimHost host(*findModel("VRK610"), loopback(true, false, false));
+        QString error;
+        QVERIFY2(host.start(&error), qPrintable(error));
+        QTcpSocket hostile;
+        hostile.connectToHost(QHostAddress::LocalHost, host.tcpPort());
+        QVERIFY(hostile.waitForConnected(3000));
+        hostile.write(bytes);
+        QTRY_VERIFY_WITH_TIMEOUT(hostile.bytesToWrite() == 0 || hostile.state() != QAbstractSocket::ConnectedState,
+                                 30000);
+        QTest::qWait(200);
+        hostile.readAll();
+
+        QTcpSocket good;  // replaces the hostile client
+        good.connectToHost(QHostAddress::LocalHost, host.tcpPort());
+        QVERIFY(good.waitForConnected(3000));
+        good.write("?");
+        QByteArray answer;
+        QTRY_VERIFY_WITH_TIMEOUT((answer += good.readAll()).contains("DEV41\r\n"), 5000);
     }
 
     void udpAnswersEachDatagramsSender()

@@ -9,6 +9,7 @@
 //   app.room<TInputSelection>()->...;
 //   EXPECT_TRUE(app.take().empty());      // nothing was written back
 
+#include "app/shell/connection_display.h"
 #include "app/shell/main_window.h"
 #include "app/shell/startup.h"
 #include "support/device_text.h"
@@ -38,6 +39,8 @@ struct TestAppOptions {
     /// The rooms; empty: the application's registry.
     std::vector<app::RoomRow> rooms;
     QStringList serialPorts;
+    /// Ports that exist but may not be opened: (port, group).
+    QList<QPair<QString, QString>> deniedSerialPorts;
     /// Reads and writes the link; empty: the driver's own.
     std::unique_ptr<app::LinkAccess> link;
     /// The driver; empty: one whose TCP transport records every write.
@@ -78,6 +81,7 @@ public:
         for (const app::RoomRow &row : app::startupWindows(options.rooms.empty() ? app::defaultRooms() : options.rooms))
             window->createWindow(row);
         window->setSerialPorts(options.serialPorts);
+        window->setDeniedSerialPorts(options.deniedSerialPorts);
         window->setSettingsPath(options.settingsPath);
         window->initialise();
         if (!recording)
@@ -91,7 +95,14 @@ public:
     TVRK_610_d &driver() { return window->VRK_610_d1(); }
     NotificationHub &hub() { return window->hub(); }
     app::ShellState &shell() { return window->shell(); }
-    void receive(std::string_view text) { driver().ReceiveText(text); }
+    /// One arrival from the device; a model it reports reshapes the rooms when the
+    /// arrival is done, as the event loop would.
+    void receive(std::string_view text)
+    {
+        driver().ReceiveText(text);
+        if (auto *display = window->room<app::TConnectionDisplay>())
+            display->reshapeNow();
+    }
     std::vector<std::string> take() { return tcp->take(); }
 
     template <class T>

@@ -76,7 +76,9 @@ void TSourceButton::paintEvent(QPaintEvent *)
     const QRect iconRect(inner.center().x() - size.width() / 2, inner.top(), size.width(), size.height());
     icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const QRect textRect(inner.left(), iconRect.bottom() + 1, inner.width(), inner.bottom() - iconRect.bottom());
-    p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, palette(), isEnabled(), text(),
+    QPalette textPalette = palette();  // a copy for the text alone: the bevel keeps the cached one
+    textPalette.setColor(QPalette::ButtonText, buttonTextColour(this));
+    p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, textPalette, isEnabled(), text(),
                    QPalette::ButtonText);
 }
 

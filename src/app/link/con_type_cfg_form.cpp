@@ -127,8 +127,15 @@ TConTypeCfgForm::TConTypeCfgForm(MessagePrompter &prompter, QWidget *parent) : Q
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
 
+    // Why a port that exists is missing from the list.
+    m_deniedPorts = new QLabel(this);
+    m_deniedPorts->setObjectName(QStringLiteral("labelDeniedPorts"));
+    m_deniedPorts->setWordWrap(true);
+    m_deniedPorts->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(typeBox);
+    layout->addWidget(m_deniedPorts);
     layout->addWidget(m_panels);
     layout->addStretch();
     layout->addLayout(buttons);
@@ -248,6 +255,25 @@ void TConTypeCfgForm::addPort(const QString &name)
 void TConTypeCfgForm::setRs232Enabled(bool enabled)
 {
     m_rs232->setEnabled(enabled);
+}
+
+QString TConTypeCfgForm::deniedPortsText(const QList<QPair<QString, QString>> &ports)
+{
+    QStringList lines;
+    for (const auto &[port, group] : ports) {
+        lines << (group.isEmpty()
+                      ? QStringLiteral("%1 exists but cannot be opened: this user may not use it.").arg(port)
+                      : QStringLiteral("%1 exists but cannot be opened: join the group \"%2\" (then log in again) to "
+                                       "use it.")
+                            .arg(port, group));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TConTypeCfgForm::setDeniedPorts(const QList<QPair<QString, QString>> &ports)
+{
+    m_deniedPorts->setText(deniedPortsText(ports));
+    m_deniedPorts->setVisible(!ports.isEmpty());
 }
 
 void TConTypeCfgForm::setAmxVisible(bool visible)

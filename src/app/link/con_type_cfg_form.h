@@ -13,6 +13,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QStackedWidget;
@@ -50,6 +51,11 @@ public:
     QStringList ports() const { return m_ports; }
     /// The "RS232" choice is offered only when a serial port was found.
     void setRs232Enabled(bool enabled);
+    /// Ports that exist but may not be opened: a note names each with the group
+    /// the user must join. (port, group); an empty list hides the note.
+    void setDeniedPorts(const QList<QPair<QString, QString>> &ports);
+    /// The note's text for `ports` ("" when there are none).
+    static QString deniedPortsText(const QList<QPair<QString, QString>> &ports);
     void setAmxVisible(bool visible);
 
     bool isAccepted() const { return m_accepted; }
@@ -86,6 +92,7 @@ private:
     QRadioButton *m_amx = nullptr;
     QStackedWidget *m_panels = nullptr;
     QComboBox *m_portBox = nullptr;
+    QLabel *m_deniedPorts = nullptr;
     QLineEdit *m_udpAddress = nullptr;
     QLineEdit *m_udpRemotePort = nullptr;
     QLineEdit *m_udpLocalPort = nullptr;

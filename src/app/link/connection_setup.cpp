@@ -18,6 +18,7 @@ void TConnectionSetup::initialise()
     for (const QString &port : shell().serialPorts)
         m_dialog->addPort(port);
     m_dialog->setRs232Enabled(!shell().serialPorts.isEmpty());
+    m_dialog->setDeniedPorts(shell().deniedSerialPorts);
     if (QAction *command = context().host.command(QStringLiteral("actionRs232LanSetup")))
         connect(command, &QAction::triggered, this, &TConnectionSetup::rs232LanSetup);
 }

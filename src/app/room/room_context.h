@@ -13,6 +13,8 @@
 #include "device/driver/vrk_610_d.h"
 #include "device/hub/notification_hub.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +68,9 @@ struct ShellState {
     bool notConnected = true;
     /// The serial ports that could be opened at start-up.
     QStringList serialPorts;
+    /// Ports that exist but refused to open for lack of permission, each with
+    /// the group that owns its device: (port, group).
+    QList<QPair<QString, QString>> deniedSerialPorts;
     /// The per-channel copy of the channel-indexed registers, brought up to
     /// date before any room hears a report.
     TChannelCache channels;

@@ -1,5 +1,8 @@
 #include "app/settings/settings_store.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace varnel::app {
 
 TSettingsStore::TSettingsStore(MessagePrompter &prompter) : m_prompter(prompter)
@@ -14,8 +17,14 @@ SettingsReadResult TSettingsStore::read(AppSettings &settings, LinkAccess &link,
     if (m_path.isEmpty())
         return result;
     result = m_file.read(m_path, settings, link, serialPorts);
-    if (!result.error.isEmpty())
-        m_prompter.tell(result.error, MessagePrompter::Kind::Warning);
+    m_keepOld = result.fileFound && !result.read;
+    if (!result.error.isEmpty()) {
+        QString text = result.error;
+        if (m_keepOld)
+            text += QStringLiteral("\nThe file will be kept as %1 when the settings are saved.")
+                        .arg(QFileInfo(backupPath()).fileName());
+        m_prompter.tell(text, MessagePrompter::Kind::Warning);
+    }
     return result;
 }
 
@@ -26,6 +35,17 @@ QString TSettingsStore::write(const AppSettings &settings, const LinkParameters 
     if (m_file.needsConfirmation() &&
         !m_prompter.ask(QString::fromLatin1(kSaveInvalidQuestion), MessagePrompter::Buttons::OkCancel))
         return {};
+    if (m_keepOld && QFileInfo::exists(m_path)) {
+        // The operator's names and endpoint may still be in there.
+        QFile::remove(backupPath());
+        if (!QFile::copy(m_path, backupPath())) {
+            const QString error = QStringLiteral("The settings were not saved: %1 could not be kept as %2.")
+                                      .arg(m_path, backupPath());
+            m_prompter.tell(error, MessagePrompter::Kind::Error);
+            return error;
+        }
+        m_keepOld = false;
+    }
     const QString error = m_file.write(m_path, settings, driverLink);
     if (!error.isEmpty())
         m_prompter.tell(error, MessagePrompter::Kind::Error);

@@ -22,15 +22,20 @@ public:
 
     /// Reads the file into `settings` and the driver's link (through `link`).
     SettingsReadResult read(AppSettings &settings, LinkAccess &link, const QStringList &serialPorts);
-    /// Writes the file; asks first when a read failed its checksum. Returns the
-    /// error shown, if any (empty also when the operator declined).
+    /// Writes the file; asks first when a read failed its checksum. A file that
+    /// was there but not applied (refused, or of another version) is first kept
+    /// beside it as "<name>.bak". Returns the error shown, if any (empty also
+    /// when the operator declined).
     QString write(const AppSettings &settings, const LinkParameters &driverLink);
+    /// Where a file that was not applied is kept when the settings are written.
+    QString backupPath() const { return m_path + QStringLiteral(".bak"); }
 
 private:
     MessagePrompter &m_prompter;
     TCheckSum_NordvikDeveloppement m_checksum;
     SettingsFile m_file{m_checksum};
     QString m_path;
+    bool m_keepOld = false;  ///< the file there was not applied: keep it before replacing it
 };
 
 }  // namespace varnel::app

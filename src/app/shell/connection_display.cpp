@@ -132,15 +132,36 @@ void TConnectionDisplay::VRK_610_d1DEVchange(TVRK_610_d &, int)
         shell().notConnected = true;
     } else if (const auto model = recogniseModel(dev)) {
         shell().model = *model;
-        m_panel->setText(kConnected);
-        m_text->setText(QStringLiteral("Connecting to ") + QString::fromUtf8(modelEntry(*model).fullName));
-        setAboutPicture(*model);
-        showPleaseWait(true);
         shell().notConnected = false;
-        if (shell().applyModel)
-            shell().applyModel(*model);
+        m_panel->setText(kConnected);
+        scheduleReshape();
     }
     m_lastDev = dev;
+}
+
+void TConnectionDisplay::scheduleReshape()
+{
+    // Reshaping builds pictures and widgets: a burst of model changes in one
+    // arrival reshapes once, for the model seen last, when the arrival is done.
+    // No operator can see the states in between.
+    if (m_reshapePending)
+        return;
+    m_reshapePending = true;
+    QMetaObject::invokeMethod(this, &TConnectionDisplay::reshapeNow, Qt::QueuedConnection);
+}
+
+void TConnectionDisplay::reshape()
+{
+    m_reshapePending = false;
+    if (shell().notConnected)
+        return;  // the device went away later in the same arrival
+    const int model = shell().model;
+    m_text->setText(QStringLiteral("Connecting to ") + QString::fromUtf8(modelEntry(model).fullName));
+    setAboutPicture(model);
+    showPleaseWait(true);
+    ++m_reshapes;
+    if (shell().applyModel)
+        shell().applyModel(model);
 }
 
 void TConnectionDisplay::VRK_610_d1QUERYALLchange(TVRK_610_d &, int)

@@ -27,6 +27,14 @@ public:
     int aboutPicture() const { return m_aboutPicture; }
     QLabel *connectionPanel() const { return m_panel; }
     QFrame *pleaseWait() const { return m_pleaseWait; }
+    /// How many times every room was reshaped for a model (tests).
+    int reshapes() const { return m_reshapes; }
+    /// Runs the reshaping a model report asked for, if any (tests without an event loop).
+    void reshapeNow()
+    {
+        if (m_reshapePending)
+            reshape();
+    }
 
 signals:
     /// The status panel is told every new DEV value.
@@ -41,8 +49,12 @@ private:
     void showPleaseWait(bool connectedImage);
     void setAboutPicture(int picture);
     void place();
+    void scheduleReshape();
+    void reshape();
 
     std::uint32_t m_lastDev = 0;
+    bool m_reshapePending = false;
+    int m_reshapes = 0;
     int m_aboutPicture = 1;
     QLabel *m_panel = nullptr;
     QFrame *m_pleaseWait = nullptr;

@@ -74,6 +74,8 @@ public:
     // --- start-up ----------------------------------------------------------------------
     /// The serial ports that can be opened now, in ascending order.
     void setSerialPorts(const QStringList &ports);
+    /// The ports that exist but may not be opened, with their devices' groups.
+    void setDeniedSerialPorts(const QList<QPair<QString, QString>> &ports) { m_shell.deniedSerialPorts = ports; }
     /// Where the settings file is read at start-up and written at shutdown.
     void setSettingsPath(const QString &path) { m_settings.setPath(path); }
     /// The one-time initialisation after all windows exist: ranges, rooms' last

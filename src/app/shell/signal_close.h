@@ -1,12 +1,34 @@
 #pragma once
-// Turns SIGINT and SIGTERM into a close of a window on the user-interface thread,
-// so the program stops the way "Exit" stops it (settings written, link closed).
+// Turns SIGINT and SIGTERM into the close of the main window on the
+// user-interface thread, so the program stops the way "Exit" stops it (settings
+// written, link closed) at any moment: during start-up, and while a message box
+// is open (the box is dismissed first, as if the operator had cancelled it).
 
-class QWidget;
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 namespace varnel::app {
 
-/// Installs the handlers; a later signal closes `window`. Call once.
-void closeOnTerminationSignals(QWidget *window);
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    /// Installs the handlers; one per process, made before anything can show a
+    /// message box.
+    explicit TerminationSignals(QObject *parent = nullptr);
+    ~TerminationSignals() override;
+
+    /// The window a signal closes. A signal that came before it was set is
+    /// carried out now.
+    void setWindow(QWidget *window);
+    /// A signal came.
+    bool requested() const { return m_requested; }
+
+private:
+    void onSignal();
+
+    QPointer<QWidget> m_window;
+    bool m_requested = false;
+};
 
 }  // namespace varnel::app

@@ -106,6 +106,8 @@ void AppStart::run()
 
     step();
     m_main->setSerialPorts(m_options.discoverSerialPorts ? m_options.discoverSerialPorts() : QStringList{});
+    if (m_options.discoverDeniedSerialPorts)
+        m_main->setDeniedSerialPorts(m_options.discoverDeniedSerialPorts());
     m_main->setSettingsPath(m_options.settingsPath.isEmpty()
                                 ? settingsFilePath(QCoreApplication::applicationName())
                                 : m_options.settingsPath);

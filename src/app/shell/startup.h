@@ -37,6 +37,8 @@ struct StartupOptions {
     std::function<MainWindowOptions()> windowOptions;
     /// The serial ports that can be opened now, in ascending order.
     std::function<QStringList()> discoverSerialPorts;
+    /// The ports that exist but may not be opened, with their devices' groups.
+    std::function<QList<QPair<QString, QString>>()> discoverDeniedSerialPorts;
     /// The settings file; empty: "VarnelSerie.ini" where the program keeps it.
     QString settingsPath;
     bool showSplash = true;

@@ -1,9 +1,13 @@
 #include "device/link/serial_ports.h"
 
+#include <QFile>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
 #include <algorithm>
+
+#include <grp.h>
+#include <sys/stat.h>
 
 namespace varnel {
 
@@ -47,6 +51,32 @@ int naturalCompare(const QString &a, const QString &b)
 void sortPortNames(QStringList &names)
 {
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return naturalCompare(a, b) < 0; });
+}
+
+QString fileGroup(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const group *g = ::getgrgid(st.st_gid);
+    return g ? QString::fromLocal8Bit(g->gr_name) : QString();
+}
+
+QList<DeniedSerialPort> deniedSerialPorts()
+{
+    QList<DeniedSerialPort> denied;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        QSerialPort probe(info);
+        if (probe.open(QIODevice::ReadWrite)) {
+            probe.close();
+            continue;
+        }
+        if (probe.error() == QSerialPort::PermissionError)
+            denied.append({info.portName(), fileGroup(info.systemLocation())});
+    }
+    std::sort(denied.begin(), denied.end(),
+              [](const DeniedSerialPort &a, const DeniedSerialPort &b) { return naturalCompare(a.name, b.name) < 0; });
+    return denied;
 }
 
 QStringList availableSerialPorts(const QString &inUse)

@@ -54,6 +54,11 @@ bool WaitForDevice(TVRK_610_d &driver, int timeoutMs, const std::function<bool()
     return found && !stopped;
 }
 
+std::string StalledText(int stallMs)
+{
+    return kTextStalledPrefix + std::to_string((stallMs + 999) / 1000) + " s.";
+}
+
 std::string RunTransfer(NotificationHub &hub, WorkPicture &picture, TransferJob &job, const TransferWatch &watch)
 {
     if (InWindowProgram())
@@ -81,6 +86,7 @@ std::string RunTransfer(NotificationHub &hub, WorkPicture &picture, TransferJob 
     sinceProgress.start();
     double last = -1.0;
     bool aborted = false;
+    bool stalledOut = false;
     spin(
         [&] {
             if (worker->IsDone())
@@ -95,6 +101,7 @@ std::string RunTransfer(NotificationHub &hub, WorkPicture &picture, TransferJob 
             const bool stalled = !job.sending && sinceProgress.elapsed() > watch.stallMs;  // no time-out of its own
             if (!aborted && worker->IsBusy() && (stalled || (watch.stop && watch.stop()))) {
                 aborted = true;
+                stalledOut = stalled;
                 worker->AbortTransfer();
             }
             return false;
@@ -102,7 +109,10 @@ std::string RunTransfer(NotificationHub &hub, WorkPicture &picture, TransferJob 
         -1);
     if (watch.progress)
         watch.progress(worker->ProgressPercent());
-    const std::string result = worker->ResultText();
+    std::string result = worker->ResultText();
+    // The operator did not abort it: say why it stopped.
+    if (stalledOut && result == kTextAborted)
+        result = StalledText(watch.stallMs);
     job.frameCount = worker->FrameCount();
     job.frameDelay = worker->FrameDelay();
     worker->Terminate();  // joins, and carries out any driver call still pending

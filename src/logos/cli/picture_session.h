@@ -23,6 +23,11 @@ namespace varnel::logos {
 
 /// The result of RunTransfer in a window program (nothing is sent).
 inline constexpr const char *kTextNestedLoopRefused = "A window program cannot run a transfer with its own event loop.";
+/// The result of a retrieval stopped by the stall guard (the seconds follow, then " s.").
+inline constexpr const char *kTextStalledPrefix = "Transfer stopped: the device sent no end of the picture in ";
+
+/// The result text of a retrieval the stall guard stopped after `stallMs`.
+std::string StalledText(int stallMs);
 
 /// True in a program whose application object is a QGuiApplication (or a
 /// QApplication): RunTransfer and WaitForDevice refuse to run there.

@@ -9,6 +9,8 @@
 #include "logos/cli/picture_session.h"
 #include "device/link/qt_link.h"
 
+#include "varnel_version.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -64,6 +66,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("varnel-picture"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARNEL_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -74,6 +77,7 @@ int main(int argc, char *argv[])
         "become the animated logo. A still's transparent pixels are keyed like the luma key keys.\n"
         "Without --udp or --serial the device is reached over TCP."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("send or get"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("picture to send, or BMP file to write"));
     const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Reach the device over TCP (the default)."));

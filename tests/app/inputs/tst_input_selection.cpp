@@ -5,6 +5,7 @@
 // inputs, effects running); the switch-release timer; the menus; the model's
 // shape of the source panel.
 #include "app/inputs/input_fixture.h"
+#include "app/room/button_look.h"
 #include "app/inputs/user_famx_form.h"
 #include "picture/output/output_page.h"
 
@@ -25,7 +26,7 @@ namespace {
 /// The colour and weight a source button really shows.
 SourceLook::Colour shownColour(QPushButton *b)
 {
-    const QColor c = b->palette().color(QPalette::ButtonText);
+    const QColor c = buttonTextColour(b);
     const QColor text = b->palette().color(QPalette::WindowText);
     for (auto k : {SourceLook::Red, SourceLook::Green, SourceLook::Blue})
         if (c == TInputSelection::colour(k, text))

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,6 +153,7 @@ private slots:
     void amxChangesNothing();
     void tcpAddressIsCopiedToUdp();
     void rs232DisabledWithoutPorts();
+    void deniedPortsAreExplained();
     void lanModes_data();
     void lanModes();
     void lanApplyWrites_data();
@@ -322,6 +324,26 @@ void TestLinkDialogs::rs232DisabledWithoutPorts()
         QCOMPARE(form->findChild<QRadioButton *>(QStringLiteral("radioRs232"))->isEnabled(), !ports.isEmpty());
         QCOMPARE(form->ports(), ports);
     }
+}
+
+// A port that exists but may not be opened is not in the list; the dialog says
+// which group its user must join.
+void TestLinkDialogs::deniedPortsAreExplained()
+{
+    TestAppOptions o;
+    o.deniedSerialPorts = {{QStringLiteral("ttyUSB0"), QStringLiteral("dialout")}, {QStringLiteral("ttyACM0"), QString()}};
+    TestApp app(std::move(o));
+    TConTypeCfgForm *form = app.room<TConnectionSetup>().dialog();
+    auto *note = form->findChild<QLabel *>(QStringLiteral("labelDeniedPorts"));
+    QVERIFY(note && !note->isHidden());
+    QCOMPARE(note->text(), QStringLiteral("ttyUSB0 exists but cannot be opened: join the group \"dialout\" (then log in "
+                                          "again) to use it.\nttyACM0 exists but cannot be opened: this user may not use "
+                                          "it."));
+    QVERIFY(form->ports().isEmpty());
+    QVERIFY(!form->findChild<QRadioButton *>(QStringLiteral("radioRs232"))->isEnabled());
+
+    TestApp none;
+    QVERIFY(none.room<TConnectionSetup>().dialog()->findChild<QLabel *>(QStringLiteral("labelDeniedPorts"))->isHidden());
 }
 
 void TestLinkDialogs::lanModes_data()

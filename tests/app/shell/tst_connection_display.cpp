@@ -20,6 +20,8 @@ private slots:
     void connectionDisplay_data();
     void connectionDisplay();
     void repeatedDevDoesNothing();
+    void burstOfModelsReshapesOnceForTheLast_data();
+    void burstOfModelsReshapesOnceForTheLast();
     void endOfFullQuery_data();
     void endOfFullQuery();
     void notConnectedBlinkAndAboutPictureCycle();
@@ -70,6 +72,40 @@ void TestConnectionDisplay::repeatedDevDoesNothing()
     app.window->setWindowTitle(QStringLiteral("changed"));
     app.receive("DEV41\r\n");
     QCOMPARE(app.window->windowTitle(), QStringLiteral("changed"));
+}
+
+void TestConnectionDisplay::burstOfModelsReshapesOnceForTheLast_data()
+{
+    QTest::addColumn<QByteArray>("arrival");
+    QTest::addColumn<int>("reshapes");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("pleaseWait");
+    QTest::newRow("2 500 flips, last TBE310") << QByteArray("DEV41\r\nDEV89\r\n").repeated(2500) << 1 << 13
+                                              << QStringLiteral("Connecting to Brevo (TBE310)");
+    QTest::newRow("flips then lost") << QByteArray("DEV41\r\nDEV89\r\n").repeated(10) + "DEV0\r\n" << 0 << 13
+                                     << QStringLiteral("Device not connected");
+    QTest::newRow("lost then found") << QByteArray("DEV89\r\nDEV0\r\nDEV41\r\n") << 1 << 1
+                                     << QStringLiteral("Connecting to Varnel Orla Kiro (VRK610)");
+}
+
+// Reshaping builds widgets and pictures: a device flipping DEV in one arrival
+// reshapes the window once, for the model it reported last.
+void TestConnectionDisplay::burstOfModelsReshapesOnceForTheLast()
+{
+    QFETCH(QByteArray, arrival);
+    TestApp app;
+    auto &display = app.room<TConnectionDisplay>();
+    app.driver().ReceiveText(std::string_view(arrival.constData(), std::size_t(arrival.size())));
+    QCOMPARE(display.reshapes(), 0);  // nothing yet: the arrival is not done
+    QCoreApplication::sendPostedEvents(&display, QEvent::MetaCall);
+    QTEST(display.reshapes(), "reshapes");
+    QTEST(app.shell().model, "model");
+    QTEST(app.child<QLabel>(QStringLiteral("labelPleaseWait"))->text(), "pleaseWait");
+    // A later arrival with the same model changes nothing; another model reshapes again.
+    const int before = display.reshapes();
+    app.receive("DEV48\r\n");
+    QCOMPARE(display.reshapes(), before + 1);
+    QCOMPARE(app.shell().model, 8);
 }
 
 void TestConnectionDisplay::endOfFullQuery_data()

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QApplication>
 #include <QtTest>
 
 #include <csignal>
@@ -65,6 +67,7 @@ private slots:
     void shutdownWritesSettingsAndClosesTheLink();
     void unwritableSettingsFileIsReportedAndCloseSucceeds();
     void terminationSignalClosesLikeExit();
+    void terminationSignalDuringAStartUpMessageBox();
     void invalidFileIsWrittenOnlyWhenConfirmed_data();
     void invalidFileIsWrittenOnlyWhenConfirmed();
 };
@@ -197,12 +200,47 @@ void TestStartup::terminationSignalClosesLikeExit()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("VarnelSerie.ini"));
     Started s({}, path);
-    closeOnTerminationSignals(&s.main());
+    TerminationSignals termination;
+    termination.setWindow(&s.main());
     QSignalSpy closed(&s.main(), &TForm_Main_VarnelOrla::closed);
     s.main().show();
     std::raise(SIGTERM);
     QTRY_COMPARE(closed.size(), 1);
     QVERIFY(s.main().isHidden());
+    QVERIFY(readAll(path).contains("CheckSum="));
+}
+
+// A signal while start-up shows a message box (here: a settings file too large
+// to read) dismisses the box and closes the program as "Exit" does: the refused
+// file is kept as a copy and the settings are written.
+void TestStartup::terminationSignalDuringAStartUpMessageBox()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VarnelSerie.ini"));
+    const QByteArray original = "VERSION_INI_FILE=V0004\r\nIpRemotePort=10600\r\n" + QByteArray(2 << 20, 'x');
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    TerminationSignals termination;
+    StartupOptions o;
+    o.makeDriver = [] { return std::make_unique<TVRK_610_d>(); };
+    o.settingsPath = path;
+    o.showSplash = false;
+    AppStart start(std::move(o));  // the application's own message boxes
+    bool boxSeen = false;
+    QTimer::singleShot(300, [&] {
+        boxSeen = QApplication::activeModalWidget() != nullptr;
+        std::raise(SIGTERM);
+    });
+    start.run();  // returns once the box is dismissed
+    QVERIFY(boxSeen);
+    QVERIFY(termination.requested());
+    QSignalSpy closed(start.mainWindow(), &TForm_Main_VarnelOrla::closed);
+    termination.setWindow(start.mainWindow());
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(readAll(path + QStringLiteral(".bak")), original);
     QVERIFY(readAll(path).contains("CheckSum="));
 }
 

@@ -4,6 +4,11 @@
 // it came; supervision ticks are called by hand.
 #include "device/link/qt_link.h"
 #include "device/link/serial_ports.h"
+
+#include <QTemporaryFile>
+
+#include <grp.h>
+#include <unistd.h>
 #include "device/link/serial_transport.h"
 #include "device/link/tcp_transport.h"
 #include "device/link/udp_transport.h"
@@ -472,6 +477,22 @@ private slots:
         QFETCH(QStringList, sorted);
         sortPortNames(names);
         QCOMPARE(names, sorted);
+    }
+
+    // The group that owns a device is the one its user must join to open it.
+    void fileGroupNamesTheOwningGroup()
+    {
+        QTemporaryFile f;
+        QVERIFY(f.open());
+        const group *own = ::getgrgid(::getegid());
+        QVERIFY(own);
+        QString expected = QString::fromLocal8Bit(own->gr_name);
+        if (::geteuid() == 0) {
+            if (const group *dialout = ::getgrnam("dialout"); dialout && ::chown(QFile::encodeName(f.fileName()).constData(), 0, dialout->gr_gid) == 0)
+                expected = QStringLiteral("dialout");
+        }
+        QCOMPARE(fileGroup(f.fileName()), expected);
+        QCOMPARE(fileGroup(QStringLiteral("/nonexistent/ttyUSB9")), QString());
     }
 
     void portListIsStableAndUsesPlatformNames()
