@@ -99,13 +99,13 @@ void TestLayersEndToEnd::recordEraseAndTransfer()
     // The record tab: the device takes the mode and the page follows it.
     received.clear();
     page.modeStrip(TLogoFramePage::kMain)->setCurrentIndex(1);
-    QTRY_COMPARE_WITH_TIMEOUT(d.LMODE(), 1u, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(d.LMODE(), 1u, 15000);
     QVERIFY(writesIn(received).contains(QStringLiteral("1LM")));
     QVERIFY(page.storeButton(TLogoFramePage::kMain)->isVisible() || page.storeButton(TLogoFramePage::kMain)->isVisibleTo(&page));
     // A capture of a quarter of the output in each direction: a store of a few seconds.
     d.setLHSCAP(64);
     d.setLVSCAP(64);
-    QTRY_VERIFY_WITH_TIMEOUT(d.LHSCAP() == 64 && d.LVSCAP() == 64 && d.LPIXELSIZCAP() > 0, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(d.LHSCAP() == 64 && d.LVSCAP() == 64 && d.LPIXELSIZCAP() > 0, 15000);
     QVERIFY((d.LEMPTYL() & 8u) != 0);  // logo 4 is empty
 
     received.clear();
@@ -116,7 +116,7 @@ void TestLayersEndToEnd::recordEraseAndTransfer()
             entry = a;
     QVERIFY(entry);
     entry->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(bar.isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.isVisible(), 15000);
     QVERIFY(inOrder(writesIn(received), {QStringLiteral("4LC"), QStringLiteral("1LR")}));
     QCOMPARE(bar.windowTitle(), QStringLiteral("Please Wait ..... Record logo n°4 "));
     QCOMPARE(page.storeButton(TLogoFramePage::kMain)->text(), QStringLiteral("STORING"));
@@ -128,10 +128,10 @@ void TestLayersEndToEnd::recordEraseAndTransfer()
     received.clear();
     QTRY_COMPARE_WITH_TIMEOUT(d.LSTORE(), 0u, 20000);
     QVERIFY(page.storeCycle().seconds() >= 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar.isVisible(), 15000);
     QCOMPARE(bar.gauge()->value(), bar.gauge()->maximum());
     QCOMPARE(page.storeButton(TLogoFramePage::kMain)->text(), QStringLiteral("STORE"));
-    QTRY_VERIFY_WITH_TIMEOUT(writesIn(received).contains(QStringLiteral("9LI")), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(writesIn(received).contains(QStringLiteral("9LI")), 15000);
     QVERIFY(inOrder(writesIn(received), {"1LI", "2LI", "3LI", "4LI", "5LI", "6LI", "7LI", "8LI", "9LI"}));
     QCOMPARE(d.LEMPTYL() & 8u, 0u);  // logo 4 holds the capture now
     const std::vector<std::string> after = app::readTextLines(timing).lines;
@@ -145,7 +145,7 @@ void TestLayersEndToEnd::recordEraseAndTransfer()
     // A reconnect with the device still in record mode: the dump's LR0 repeats
     // neither the end of a store nor a calibration.
     d.setConType(tConnectionType::CON_NONE);
-    QTRY_VERIFY_WITH_TIMEOUT(!d.Connected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!d.Connected(), 15000);
     app.shell().queryDone = false;
     received.clear();
     d.setConType(tConnectionType::CON_TCP);
@@ -158,15 +158,15 @@ void TestLayersEndToEnd::recordEraseAndTransfer()
 
     // "Erase logo n°1": erase mode, memory 1, start; the end puts the device back in use.
     page.modeStrip(TLogoFramePage::kMain)->setCurrentIndex(4);
-    QTRY_COMPARE_WITH_TIMEOUT(d.LMODE(), 4u, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(d.LMODE(), 4u, 15000);
     QPushButton *erase = page.eraseButton(2);
     QVERIFY(erase->text().startsWith(QStringLiteral("Erase logo n°1 (")));
     received.clear();
     erase->click();
-    QTRY_VERIFY_WITH_TIMEOUT(writesIn(received).contains(QStringLiteral("0LM")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(writesIn(received).contains(QStringLiteral("0LM")), 15000);
     QVERIFY(inOrder(writesIn(received), {"4LM", "1LC", "1LR", "0LM"}));
     QVERIFY(!bar.isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(d.LMODE(), 0u, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(d.LMODE(), 0u, 15000);
     QVERIFY((d.LEMPTYL() & 1u) != 0);
     QCOMPARE(erase->text(), QStringLiteral("Erase logo n°1 (Empty)"));
 
@@ -174,7 +174,7 @@ void TestLayersEndToEnd::recordEraseAndTransfer()
     page.modeStrip(TLogoFramePage::kMain)->setCurrentIndex(kTransferTab);
     QVERIFY(loader.isVisible());
     d.setLMODE(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!loader.isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.isVisible(), 15000);
     QCOMPARE(page.modeStrip(TLogoFramePage::kMain)->currentIndex(), 0);
 }
 

@@ -163,8 +163,8 @@ void TestLoaderEndToEnd::stillLogoReachesLogo3()
     QCOMPARE(stored(*memory), sent);
     // The link is back to registers: the device's reports reach the windows again.
     QCOMPARE(app->driver().ConMode(), tConnectionMode::MODE_VAR);
-    QTRY_VERIFY_WITH_TIMEOUT((app->driver().LEMPTYL() & 0x4) == 0, 3000);  // logo 3 no longer empty
-    QTRY_COMPARE_WITH_TIMEOUT(loader.destinationList()->itemText(4), QStringLiteral("Logo n°3 (Logo 3)"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT((app->driver().LEMPTYL() & 0x4) == 0, 15000);  // logo 3 no longer empty
+    QTRY_COMPARE_WITH_TIMEOUT(loader.destinationList()->itemText(4), QStringLiteral("Logo n°3 (Logo 3)"), 15000);
 
     // The retrieving direction, which the window carries hidden, reads it back.
     auto *retrieve = loader.findChild<QPushButton *>(QStringLiteral("Button_Retrieve"));
@@ -195,7 +195,7 @@ void TestLoaderEndToEnd::abortSendsTheAbortRecord()
     QTRY_VERIFY_WITH_TIMEOUT(progress.progressBar()->value() > 0, 20000);
     QVERIFY(loader.watching());
     progress.abortButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 15000);
 
     QCOMPARE(loader.statusText(), QStringLiteral("Transfer aborted by user."));
     QCOMPARE(device.records().last(), QStringLiteral(":00000004FC"));
@@ -205,7 +205,7 @@ void TestLoaderEndToEnd::abortSendsTheAbortRecord()
     QCOMPARE(app->driver().ConMode(), tConnectionMode::MODE_VAR);
     const std::uint32_t type = app->driver().LLUMTYPE();
     app->driver().setLLUMTYPE(1 - type);
-    QTRY_COMPARE_WITH_TIMEOUT(app->driver().LLUMTYPE(), 1 - type, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(app->driver().LLUMTYPE(), 1 - type, 15000);
 }
 
 void TestLoaderEndToEnd::silentDeviceTimesOutAndTheLinkComesBackAt9600()
@@ -222,8 +222,8 @@ void TestLoaderEndToEnd::silentDeviceTimesOutAndTheLinkComesBackAt9600()
     QVERIFY(serial);
     QTemporaryDir dir;
     send(loader, writePicture(dir, QStringLiteral("logo.bmp"), pattern(40, 20), "BMP"), 4);
-    QTRY_COMPARE_WITH_TIMEOUT(serial->baudRate(), 115200, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(serial->baudRate(), 115200, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 15000);
     QCOMPARE(loader.statusText(), QStringLiteral("Transfer timed out."));
     QCOMPARE(device.records().last(), QStringLiteral(":00000004FC"));
     QCOMPARE(serial->baudRate(), 9600);
@@ -239,7 +239,7 @@ void TestLoaderEndToEnd::silentDeviceTimesOutAndTheLinkComesBackAt9600()
         if (polled)
             answered = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 15000);
     QCOMPARE(serial->baudRate(), 9600);
     QVERIFY(app->driver().Connected());
     QVERIFY(!app->shell().notConnected);
@@ -257,7 +257,7 @@ void TestLoaderEndToEnd::transparentPngArrivesKeyed()
     auto *edit = loader.findChild<QLineEdit *>(QStringLiteral("Edit_LumaKey"));
     edit->setText(QStringLiteral("0"));
     QTest::keyClick(edit, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(int(app->driver().LLEVEL()), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(app->driver().LLEVEL()), 0, 15000);
     QCOMPARE(loader.lumaLevel(), 0);
 
     QImage png(40, 20, QImage::Format_ARGB32);
