@@ -12,11 +12,23 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QList>
 #include <QRect>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
 namespace varnel::test {
+
+/// The values of the writes in `writes` ("107LU") whose command code is `code`, in order.
+inline QList<int> writeValues(const QStringList &writes, const QString &code)
+{
+    QList<int> out;
+    for (const QString &w : writes)
+        if (w.endsWith(code) && w.size() > code.size() && w[w.size() - code.size() - 1].isDigit())
+            out << w.chopped(code.size()).toInt();
+    return out;
+}
 
 class FramingDrag {
 public:

@@ -217,26 +217,26 @@ void DoubleLogoModel::captureMove(int x, int y, MouseState m, std::vector<Framin
 
 void DoubleLogoModel::widthStep(int x, MouseState m, std::vector<FramingEvent> &out)
 {
-    m_cursor = FramingCursor::ResizeHorizontal;
-    if (!m.leftAlone || !m_captureWidth.empty() || !m_capturePosition.empty())
-        return;
-    m_widthRunning = true;
-    const int v = pixelToCapture(x - m_capture.x0, m_area.width);
-    m_captureWidth.start(v);
-    setInternal(V::LHSCAP, v);
-    out.push_back({V::LHSCAP, MoveCode::Moving});
+    sizeStep(true, x - m_capture.x0, m, out);
 }
 
 void DoubleLogoModel::heightStep(int y, MouseState m, std::vector<FramingEvent> &out)
 {
-    m_cursor = FramingCursor::ResizeVertical;
-    if (!m.leftAlone || !m_captureHeight.empty() || !m_capturePosition.empty())
+    sizeStep(false, y - m_capture.y0, m, out);
+}
+
+void DoubleLogoModel::sizeStep(bool horizontal, int pixels, MouseState m, std::vector<FramingEvent> &out)
+{
+    m_cursor = horizontal ? FramingCursor::ResizeHorizontal : FramingCursor::ResizeVertical;
+    SingleQueue &queue = horizontal ? m_captureWidth : m_captureHeight;
+    if (!m.leftAlone || !queue.empty() || !m_capturePosition.empty())
         return;
-    m_heightRunning = true;
-    const int v = pixelToCapture(y - m_capture.y0, m_area.height);
-    m_captureHeight.start(v);
-    setInternal(V::LVSCAP, v);
-    out.push_back({V::LVSCAP, MoveCode::Moving});
+    (horizontal ? m_widthRunning : m_heightRunning) = true;
+    const V v = horizontal ? V::LHSCAP : V::LVSCAP;
+    const int value = pixelToCapture(pixels, horizontal ? m_area.width : m_area.height);
+    queue.start(value);
+    setInternal(v, value);
+    out.push_back({v, MoveCode::Moving});
 }
 
 void DoubleLogoModel::cornerStep(int x, int y, MouseState m, std::vector<FramingEvent> &out)

@@ -92,6 +92,8 @@ private:
     void captureMove(int x, int y, MouseState m, std::vector<FramingEvent> &out);
     void widthStep(int x, MouseState m, std::vector<FramingEvent> &out);
     void heightStep(int y, MouseState m, std::vector<FramingEvent> &out);
+    /// The width (or height) step: `pixels` from the capture area's left (top).
+    void sizeStep(bool horizontal, int pixels, MouseState m, std::vector<FramingEvent> &out);
     void cornerStep(int x, int y, MouseState m, std::vector<FramingEvent> &out);
     void moveStep(int x, int y, MouseState m, std::vector<FramingEvent> &out);
     void logoMove(int x, int y, MouseState m, MoveResult &out);

@@ -32,7 +32,7 @@ TCadragePIP::TCadragePIP(QWidget *parent) : QWidget(parent)
         i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
         i->setCheckState(Qt::Unchecked);
     }
-    m_chooser->setFixedSize(70, 2 * m_chooser->sizeHintForRow(0) + 2 * m_chooser->frameWidth());
+    m_chooser->setFixedSize(m_chooser->sizeHintForColumn(0) + 2 * m_chooser->frameWidth() + 4, 2 * m_chooser->sizeHintForRow(0) + 2 * m_chooser->frameWidth());
     m_chooser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chooser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chooser->horizontalScrollBar()->setObjectName(QStringLiteral("ListBox_WindowOrImageHScroll"));

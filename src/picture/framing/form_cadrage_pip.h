@@ -23,8 +23,8 @@ class TForm_CadragePIP : public QWidget, public app::Room {
 public:
     static constexpr const char *kCaption = "Cadrage PiP";
     /// The control's size in the effects panel (4/3).
-    static constexpr int kWidth = 200;
-    static constexpr int kHeight = 150;
+    static constexpr int kWidth = 164;
+    static constexpr int kHeight = 123;
 
     explicit TForm_CadragePIP(app::RoomContext &context);
     void initialise() override;

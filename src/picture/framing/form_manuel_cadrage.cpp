@@ -132,7 +132,7 @@ void TForm_ManuelCadrage::build()
     m_aspect = new QComboBox(this);
     m_aspect->setObjectName(QStringLiteral("ComboBox_AspectRatio"));
     m_aspect->addItems({QStringLiteral("4/3"), QStringLiteral("16/9")});
-    m_aspect->setCurrentIndex(-1);
+    m_aspect->setCurrentIndex(0);  // the drawing starts at 4/3
     aspectLabel->setBuddy(m_aspect);
     connect(m_aspect, &QComboBox::activated, this, &TForm_ManuelCadrage::aspectChosen);
     grid->addWidget(aspectLabel, 6, 0);

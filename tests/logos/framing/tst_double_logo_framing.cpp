@@ -12,6 +12,7 @@
 using namespace varnel;
 using namespace varnel::logos;
 using varnel::test::FramingDrag;
+using varnel::test::writeValues;
 using varnel::test::joined;
 using varnel::test::report;
 using varnel::test::TestApp;
@@ -38,6 +39,14 @@ struct LogoFixture {
     TCadrageDoubleLogo *control() { return room().control(); }
     void receive(Reg reg, std::uint32_t value) { app.receive(report(reg, value)); }
     QString sent() { return joined(app.take()); }
+    /// Record mode with the capture area reported at (100, 100), 100 x 100.
+    void captureMode()
+    {
+        receive(Reg::LMODE, 1);
+        for (Reg r : {Reg::LHPCAP, Reg::LVPCAP, Reg::LHSCAP, Reg::LVSCAP})
+            receive(r, 100);
+        app.take();
+    }
     /// The device answers `first` (writes already taken) and then every write
     /// with its report until nothing more is written; returns the later writes.
     QStringList answerAll(const QString &first)
@@ -60,16 +69,6 @@ struct LogoFixture {
         return all;
     }
 };
-
-/// The values of the writes of `code`, in order.
-QList<int> valuesOf(const QStringList &writes, const QString &code)
-{
-    QList<int> out;
-    for (const QString &w : writes)
-        if (w.endsWith(code) && w.size() > code.size() && w[w.size() - code.size() - 1].isDigit())
-            out << w.chopped(code.size()).toInt();
-    return out;
-}
 
 }  // namespace
 
@@ -132,7 +131,7 @@ void TestDoubleLogoFraming::logoDragFirstPairAtOnceThenOnePerReport()
     QCOMPARE(f.sent(), QString());  // a logo drag sends nothing on release
     const QStringList answered = f.answerAll(first);
     // Entries 0 (again), 3 and 4: one per report, the newest last.
-    QCOMPARE(valuesOf(answered, QStringLiteral("LH")), (QList<int>{22, 90, 112}));
+    QCOMPARE(writeValues(answered, QStringLiteral("LH")), (QList<int>{22, 90, 112}));
     QCOMPARE(f.control()->value(FramingValue::LHPOS1), 112);
     QCOMPARE(f.app.driver().ReadChannelVar(Reg::LHPOS1M, 2), 112u);
 }
@@ -140,18 +139,15 @@ void TestDoubleLogoFraming::logoDragFirstPairAtOnceThenOnePerReport()
 void TestDoubleLogoFraming::captureMoveSendsPairsAndReleaseResends()
 {
     LogoFixture f;
-    f.receive(Reg::LMODE, 1);
-    for (Reg r : {Reg::LHPCAP, Reg::LVPCAP, Reg::LHSCAP, Reg::LVSCAP})
-        f.receive(r, 100);
-    f.app.take();
+    f.captureMode();
     FramingDrag mouse(f.control());
     mouse.press({150, 120});  // grab offset (17, 20)
     mouse.moveInSteps({200, 120}, 5);
     const QString first = f.sent();
     QCOMPARE(first, QStringLiteral("107LU 100Lu"));
     const QStringList answered = f.answerAll(first);
-    QCOMPARE(valuesOf(answered, QStringLiteral("LU")), (QList<int>{107, 130, 137}));
-    QCOMPARE(valuesOf(answered, QStringLiteral("Lu")).last(), 100);
+    QCOMPARE(writeValues(answered, QStringLiteral("LU")), (QList<int>{107, 130, 137}));
+    QCOMPARE(writeValues(answered, QStringLiteral("Lu")).last(), 100);
     mouse.release();
     QCOMPARE(f.sent(), QStringLiteral("137LU 100Lu"));
 }
@@ -159,10 +155,7 @@ void TestDoubleLogoFraming::captureMoveSendsPairsAndReleaseResends()
 void TestDoubleLogoFraming::captureResizeOneValuePerReport()
 {
     LogoFixture f;
-    f.receive(Reg::LMODE, 1);
-    for (Reg r : {Reg::LHPCAP, Reg::LVPCAP, Reg::LHSCAP, Reg::LVSCAP})
-        f.receive(r, 100);
-    f.app.take();
+    f.captureMode();
     FramingDrag mouse(f.control());
     mouse.press({253, 120});  // the width zone
     mouse.moveTo({253, 120});
@@ -182,10 +175,7 @@ void TestDoubleLogoFraming::captureResizeOneValuePerReport()
 void TestDoubleLogoFraming::linkLostInTheMiddleOfADrag()
 {
     LogoFixture f;
-    f.receive(Reg::LMODE, 1);
-    for (Reg r : {Reg::LHPCAP, Reg::LVPCAP, Reg::LHSCAP, Reg::LVSCAP})
-        f.receive(r, 100);
-    f.app.take();
+    f.captureMode();
     FramingDrag mouse(f.control());
     mouse.press({150, 120});
     mouse.moveInSteps({200, 120}, 5);
@@ -251,9 +241,7 @@ void TestDoubleLogoFraming::drawingOfEachMode()
     QCOMPARE(FramingDrag::count(shot, logo1, green), 0);
     QVERIFY(FramingDrag::count(shot, QRect(100, 100, 120, 20), black) > 20);
     // Mode 1: the hatched capture frame lets the white show through; the handles are blue.
-    f.receive(Reg::LMODE, 1);
-    for (Reg r : {Reg::LHPCAP, Reg::LVPCAP, Reg::LHSCAP, Reg::LVSCAP})
-        f.receive(r, 100);
+    f.captureMode();
     shot = FramingDrag::grab(f.control());
     const QRect band(140, 101, 100, 3);  // the frame's top band, past the corner handle
     const int hatch = FramingDrag::count(shot, band, black);

@@ -19,6 +19,7 @@ using namespace varnel;
 using namespace varnel::picture;
 using namespace varnel::picture::test;
 using varnel::test::FramingDrag;
+using varnel::test::writeValues;
 
 namespace {
 
@@ -52,16 +53,6 @@ struct PipFixture : EffectsFixture {
         s->setValue(value);
     }
 };
-
-/// The writes of `text` whose code is `code`, as numbers.
-QList<int> valuesOf(const QString &text, const QString &code)
-{
-    QList<int> out;
-    for (const QString &w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (w.endsWith(code))
-            out << w.chopped(code.size()).toInt();
-    return out;
-}
 
 }  // namespace
 
@@ -123,8 +114,8 @@ void TestPipFraming::dragWindowSendsPositionPairs()
     QCOMPARE(writes.size(), 24);
     for (int i = 0; i < writes.size(); ++i)
         QVERIFY2(writes[i].endsWith(i % 2 == 0 ? QLatin1String("ea") : QLatin1String("eb")), qPrintable(text));
-    const QList<int> h = valuesOf(text, QStringLiteral("ea"));
-    const QList<int> v = valuesOf(text, QStringLiteral("eb"));
+    const QList<int> h = writeValues(text.split(QLatin1Char(' ')), QStringLiteral("ea"));
+    const QList<int> v = writeValues(text.split(QLatin1Char(' ')), QStringLiteral("eb"));
     QVERIFY(std::is_sorted(h.begin(), h.end()) && h.first() > 128 && h.last() < 255);
     QVERIFY(std::is_sorted(v.begin(), v.end()) && v.first() > 128 && v.last() < 255);
     // Far past the corner: both end clamped at 255, each sent once more.
@@ -154,7 +145,7 @@ void TestPipFraming::dragWindowEdgeHeldAtThirty()
     FramingDrag drag(f.control());
     const QPoint edge(int(w.right), int((w.top + w.bottom) / 2));
     drag.drag(edge, edge - QPoint(150, 0), 3);
-    const QList<int> sizes = valuesOf(f.sent(), QStringLiteral("ec"));
+    const QList<int> sizes = writeValues(f.sent().split(QLatin1Char(' ')), QStringLiteral("ec"));
     QVERIFY(!sizes.isEmpty());
     QCOMPARE(sizes.last(), 30);
     QVERIFY(*std::min_element(sizes.begin(), sizes.end()) >= 30);
@@ -170,8 +161,8 @@ void TestPipFraming::lockedDragSendsBothSizes()
     const QPoint edge(int(w.right), int((w.top + w.bottom) / 2));
     drag.drag(edge, edge - QPoint(10, 0), 1);
     const QString text = f.sent();
-    const QList<int> h = valuesOf(text, QStringLiteral("ec"));
-    const QList<int> v = valuesOf(text, QStringLiteral("ed"));
+    const QList<int> h = writeValues(text.split(QLatin1Char(' ')), QStringLiteral("ec"));
+    const QList<int> v = writeValues(text.split(QLatin1Char(' ')), QStringLiteral("ed"));
     QCOMPARE(h.size(), 1);
     QCOMPARE(v.size(), 1);
     QVERIFY2(text.startsWith(QString::number(h[0]) + QLatin1String("ec ")), qPrintable(text));
