@@ -3,6 +3,7 @@
 #include "logos/framing/cadrage_double_logo.h"
 
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QToolTip>
 
 namespace varnel::logos {
@@ -97,8 +98,11 @@ TForm_doubleLogo::TForm_doubleLogo(app::RoomContext &context, Side side)
     m_control->setAccessibleName(main ? QStringLiteral("Logo framing on main")
                                       : QStringLiteral("Logo framing on preview"));
     m_control->setColor(Qt::black);
-    m_control->move(0, 0);
-    resize(m_control->size());
+    // The window is sized to its control, which follows the output's aspect.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(m_control);
     connect(m_control, &TCadrageDoubleLogo::changed, this, &TForm_doubleLogo::controlChanged);
     connect(m_control, &TCadrageDoubleLogo::hoverChanged, this, [this](Hover h, int, int) { hovered(h); });
 }

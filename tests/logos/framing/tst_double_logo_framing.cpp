@@ -215,6 +215,7 @@ void TestDoubleLogoFraming::feedingFollowsTheMode()
     f.receive(Reg::OVSIZM, 1080);
     QCOMPARE(f.control()->model().area(), (AreaSize{453, 255}));
     QCOMPARE(f.control()->width(), 454);
+    QCOMPARE(f.window()->sizeHint().width(), 454);  // the window follows its control
     QCOMPARE(f.sent(), QString());
 }
 
