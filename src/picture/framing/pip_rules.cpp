@@ -152,6 +152,8 @@ std::vector<PipChange> PipDrag::move(const PipLayout &l, PipValues &v, PipTarget
     }
     const double sw = l.screen.width();
     const double sh = l.screen.height();
+    if (sw <= 0 || sh <= 0)
+        return out;  // a control without a size has nothing to scale by
     const bool image = edited == PipTarget::Image;
     if (m_operation == Operation::Move && !image) {
         // A window as wide as the screen has nowhere to go (compared with a
