@@ -62,6 +62,7 @@ private slots:
     void controlLivesInTheEffectsPanel();
     void reportsSetControlAndSpinsWithoutSending();
     void dragWindowSendsPositionPairs();
+    void dragShownAtOnceWhileAnotherKeyRuns();
     void dragImageLeftSendsInvertedZero();
     void dragWindowEdgeHeldAtThirty();
     void lockedDragSendsBothSizes();
@@ -126,6 +127,25 @@ void TestPipFraming::dragWindowSendsPositionPairs()
     QCOMPARE(text, QStringLiteral("255ea 255eb"));
     // Nothing redrew: the device did not answer.
     QCOMPARE(f.windowCentre(), c);
+}
+
+void TestPipFraming::dragShownAtOnceWhileAnotherKeyRuns()
+{
+    // Key 9 runs from the device's memory 7 while key 10 is edited: the device
+    // will not report the edits, so the drawing follows the drag itself.
+    PipFixture f;
+    f.receive(Reg::EFFBTN, 7);
+    f.receive(Reg::EFFON, 1);
+    f.press(10);
+    f.chooseType(10, kEffectPip);
+    QCOMPARE(f.model().currentSlot(), 10);
+    QCOMPARE(f.model().loadedSlot(), 9);
+    f.sent();
+    const QPoint c = f.windowCentre();
+    FramingDrag drag(f.control());
+    drag.drag(c, c + QPoint(6, 0), 2);
+    QVERIFY(f.windowCentre().x() > c.x());
+    QCOMPARE(f.control()->field(PipField::MaskHPOS), int(f.model().slot(10).get(Reg::EFFPA)));
 }
 
 void TestPipFraming::dragImageLeftSendsInvertedZero()
