@@ -18,6 +18,7 @@
 #include "app/shell/update_notice.h"
 #include "app/system/busy_window.h"
 #include "console/form_debug2007.h"
+#include "logos/framing/form_double_logo.h"
 #include "logos/loader/logo_form_progress.h"
 #include "logos/layers/logo_area.h"
 #include "logos/layers/logo_frame_page.h"
@@ -25,6 +26,8 @@
 #include "logos/storing/storing_bar.h"
 #include "picture/audio/audio_page.h"
 #include "picture/effects/effect_keys.h"
+#include "picture/framing/form_cadrage_pip.h"
+#include "picture/framing/form_manuel_cadrage.h"
 #include "picture/image/image_page.h"
 #include "picture/output/output_page.h"
 #include "picture/transition/take_bar.h"
@@ -76,9 +79,10 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Window, "TForm_MessageProjector", "Message projector", kPlain},
         {K::Window, "TLogoFrameLoad", logos::TLogoFrameLoad::kCaption, &make<logos::TLogoFrameLoad>},
         {K::Window, "TFormGradient", "Gradient", kPlain},
-        {K::Window, "TForm_doubleLogo_Main", "Cadrage logo(s) main", kPlain},
-        {K::Window, "TForm_doubleLogo_Preview", "Cadrage logo(s) preview", kPlain},
-        {K::Window, "TForm_ManuelCadrage", "PiP adjustment", kPlain},
+        {K::Window, "TForm_doubleLogo_Main", logos::TForm_doubleLogo_Main::kCaption, &make<logos::TForm_doubleLogo_Main>},
+        {K::Window, "TForm_doubleLogo_Preview", logos::TForm_doubleLogo_Preview::kCaption,
+         &make<logos::TForm_doubleLogo_Preview>},
+        {K::Window, "TForm_ManuelCadrage", picture::TForm_ManuelCadrage::kCaption, &make<picture::TForm_ManuelCadrage>},
         {K::Window, "TForm_Transition", "Transition", kPlain},
         {K::Window, "TForm_Status", "Status", kPlain},
         {K::Window, "TForm_Settings", "Settings", &make<TForm_Settings>},
@@ -86,7 +90,7 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Window, "TForm_Customize", "Customize", kPlain},
         {K::Window, "TConTypeCfgForm", "Connection Configuration", &make<TConnectionSetup>},
         {K::Window, "TStoringBar", logos::TStoringBar::kCaption, &make<logos::TStoringBar>},
-        {K::Window, "TForm_CadragePIP", "Cadrage PiP", kPlain},
+        {K::Window, "TForm_CadragePIP", picture::TForm_CadragePIP::kCaption, &make<picture::TForm_CadragePIP>},
     };
     return rows;
 }

@@ -6,20 +6,19 @@
 // never come). Frames (sources 9..12) have no channel: PCHAN stops at 8.
 
 #include "device/driver/vrk_610_d.h"
+#include "logos/framing/double_logo_rules.h"
 
 namespace varnel::logos {
 
 class TChannelRequest {
 public:
-    static constexpr std::uint32_t kLastChannel = 8;
-
     /// Sends PCHAN := `source` through `driver` when it must go before a write.
     void before(TVRK_610_d &driver, std::uint32_t source)
     {
-        if (source > kLastChannel || m_pending || driver.PCHAN() == source)
-            return;
-        driver.setPCHAN(source);
-        m_pending = true;
+        if (const auto channel = channelStep(driver.PCHAN(), source, m_pending)) {
+            driver.setPCHAN(*channel);
+            m_pending = true;
+        }
     }
     /// The device reported PCHAN.
     void reported() { m_pending = false; }

@@ -530,6 +530,7 @@ void TEffectsPanel::redraw(int slot, std::uint32_t type)
             m_sliders[maskPipIndex(reg)]->showValue(int(horizontal ? s.savedMaskHSize : s.savedMaskVSize));
     }
     refreshMaskSizeEnabling();
+    emit redrawn(slot, type);
     m_redrawing = false;
 }
 

@@ -102,6 +102,8 @@ public:
     QGroupBox *group(const char *objectName) const;
     QLabel *demoPicture() const { return m_demoPicture; }
     int shownSlot() const { return m_shownSlot; }
+    /// True while redraw() runs: what it sets must not be sent.
+    bool redrawing() const { return m_redrawing; }
     std::uint32_t shownType() const { return m_shownType; }
 
 signals:
@@ -109,6 +111,8 @@ signals:
     void typeChosen(std::uint32_t type);
     /// The operator chose an opening or closing animation.
     void animationChosen();
+    /// The panel showed slot `slot` as type `type` (the PiP framing follows).
+    void redrawn(int slot, std::uint32_t type);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,256 @@
+// The double-logo framing windows over the whole application: the hover's
+// channel step and texts, logo and capture drags as exact wire text paced by the
+// device's answers, the release, a link lost in the middle of a drag, the
+// feeding by LMODE, and the drawing looked at on a grabbed image.
+#include "logos/framing/cadrage_double_logo.h"
+#include "logos/framing/form_double_logo.h"
+#include "support/framing_drag.h"
+#include "support/test_app.h"
+
+#include <QtTest>
+
+using namespace varnel;
+using namespace varnel::logos;
+using varnel::test::FramingDrag;
+using varnel::test::writeValues;
+using varnel::test::joined;
+using varnel::test::report;
+using varnel::test::TestApp;
+
+namespace {
+
+/// A VRK610 on a 4/3 output (drawing 340 x 255); input 2 on main with logo 3
+/// as its logo 1, 85 x 85 at (0, 0); the device addresses input 1.
+struct LogoFixture {
+    TestApp app{41};
+
+    LogoFixture()
+    {
+        window()->show();
+        for (auto [reg, value] : std::initializer_list<std::pair<Reg, std::uint32_t>>{
+                 {Reg::OHSIZM, 1024}, {Reg::OVSIZM, 768}, {Reg::LMODE, 0}, {Reg::PCHAN, 2}, {Reg::LPLOGO1, 3},
+                 {Reg::LPLOGO2, 0}, {Reg::LHPOS1M, 0}, {Reg::LVPOS1M, 0}, {Reg::LHSIZ1M, 85},
+                 {Reg::LVSIZ1M, 85}, {Reg::PCHAN, 1}, {Reg::ICHM, 2}})
+            receive(reg, value);
+        app.take();
+    }
+    QWidget *window() { return app.startupWindow("TForm_doubleLogo_Main"); }
+    TForm_doubleLogo_Main &room() { return app.room<TForm_doubleLogo_Main>(); }
+    TCadrageDoubleLogo *control() { return room().control(); }
+    void receive(Reg reg, std::uint32_t value) { app.receive(report(reg, value)); }
+    QString sent() { return joined(app.take()); }
+    /// Record mode with the capture area reported at (100, 100), 100 x 100.
+    void captureMode()
+    {
+        receive(Reg::LMODE, 1);
+        for (Reg r : {Reg::LHPCAP, Reg::LVPCAP, Reg::LHSCAP, Reg::LVSCAP})
+            receive(r, 100);
+        app.take();
+    }
+    /// The device answers `first` (writes already taken) and then every write
+    /// with its report until nothing more is written; returns the later writes.
+    QStringList answerAll(const QString &first)
+    {
+        QStringList all;
+        std::vector<std::string> writes;
+        for (const QString &w : first.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            writes.push_back(w.toStdString());
+        for (int round = 0; round < 50 && !writes.empty(); ++round) {
+            for (const std::string &w : writes) {
+                std::size_t digits = 0;
+                while (digits < w.size() && std::isdigit(static_cast<unsigned char>(w[digits])))
+                    ++digits;
+                app.receive(w.substr(digits) + w.substr(0, digits) + "\r\n");
+            }
+            writes = app.take();
+            for (const std::string &w : writes)
+                all << QString::fromStdString(w);
+        }
+        return all;
+    }
+};
+
+}  // namespace
+
+class TestDoubleLogoFraming : public QObject {
+    Q_OBJECT
+private slots:
+    void hoverSendsChannelStepOnceAndNamesTheLogo();
+    void frameOnMainHasNoChannelStep();
+    void logoDragFirstPairAtOnceThenOnePerReport();
+    void captureMoveSendsPairsAndReleaseResends();
+    void captureResizeOneValuePerReport();
+    void linkLostInTheMiddleOfADrag();
+    void feedingFollowsTheMode();
+    void drawingOfEachMode();
+};
+
+void TestDoubleLogoFraming::hoverSendsChannelStepOnceAndNamesTheLogo()
+{
+    LogoFixture f;
+    FramingDrag mouse(f.control());
+    mouse.hover({20, 20});
+    QCOMPARE(f.sent(), QStringLiteral("2PC"));
+    QCOMPARE(f.app.shell().alert.shown(), QStringLiteral("Logo 3"));
+    QCOMPARE(f.control()->toolTip(), QStringLiteral("Logo 3"));
+    mouse.hover({200, 200});
+    QCOMPARE(f.sent(), QString());  // the request is pending
+    QCOMPARE(f.app.shell().alert.shown(), QStringLiteral("..."));
+    QVERIFY(f.control()->toolTip().isEmpty());
+    f.receive(Reg::PCHAN, 2);
+    mouse.hover({20, 20});
+    QCOMPARE(f.sent(), QString());  // the device addresses input 2 now
+    // A hover never hides the storing alert.
+    f.app.shell().alert.setStoring(true);
+    mouse.hover({200, 200});
+    QCOMPARE(f.app.shell().alert.shown(), QString::fromLatin1(app::AlertText::kStoring));
+}
+
+void TestDoubleLogoFraming::frameOnMainHasNoChannelStep()
+{
+    LogoFixture f;
+    f.receive(Reg::ICHM, 10);  // "Frame 2"
+    f.app.take();
+    FramingDrag(f.control()).hover({20, 20});
+    QCOMPARE(f.sent(), QString());
+}
+
+void TestDoubleLogoFraming::logoDragFirstPairAtOnceThenOnePerReport()
+{
+    LogoFixture f;
+    FramingDrag mouse(f.control());
+    mouse.hover({20, 20});
+    f.receive(Reg::PCHAN, 2);
+    f.app.take();
+    mouse.press({20, 20});
+    // Five moves of 20 px right: corners 20 .. 100 px of 227, positions 22 45 67 90 112.
+    mouse.moveInSteps({120, 20}, 5);
+    const QString first = f.sent();
+    QCOMPARE(first, QStringLiteral("22LH 0LV"));
+    mouse.release();
+    QCOMPARE(f.sent(), QString());  // a logo drag sends nothing on release
+    const QStringList answered = f.answerAll(first);
+    // Entries 0 (again), 3 and 4: one per report, the newest last.
+    QCOMPARE(writeValues(answered, QStringLiteral("LH")), (QList<int>{22, 90, 112}));
+    QCOMPARE(f.control()->value(FramingValue::LHPOS1), 112);
+    QCOMPARE(f.app.driver().ReadChannelVar(Reg::LHPOS1M, 2), 112u);
+}
+
+void TestDoubleLogoFraming::captureMoveSendsPairsAndReleaseResends()
+{
+    LogoFixture f;
+    f.captureMode();
+    FramingDrag mouse(f.control());
+    mouse.press({150, 120});  // grab offset (17, 20)
+    mouse.moveInSteps({200, 120}, 5);
+    const QString first = f.sent();
+    QCOMPARE(first, QStringLiteral("107LU 100Lu"));
+    const QStringList answered = f.answerAll(first);
+    QCOMPARE(writeValues(answered, QStringLiteral("LU")), (QList<int>{107, 130, 137}));
+    QCOMPARE(writeValues(answered, QStringLiteral("Lu")).last(), 100);
+    mouse.release();
+    QCOMPARE(f.sent(), QStringLiteral("137LU 100Lu"));
+}
+
+void TestDoubleLogoFraming::captureResizeOneValuePerReport()
+{
+    LogoFixture f;
+    f.captureMode();
+    FramingDrag mouse(f.control());
+    mouse.press({253, 120});  // the width zone
+    mouse.moveTo({253, 120});
+    QCOMPARE(f.sent(), QStringLiteral("90LK"));
+    mouse.moveTo({263, 120});
+    QCOMPARE(f.sent(), QString());
+    f.receive(Reg::LHSCAP, 90);
+    QCOMPARE(f.sent(), QStringLiteral("90LK"));  // the value once more
+    f.receive(Reg::LHSCAP, 90);
+    QCOMPARE(f.sent(), QString());
+    mouse.moveTo({263, 120});
+    QCOMPARE(f.sent(), QStringLiteral("98LK"));
+    mouse.release();
+    QCOMPARE(f.sent(), QStringLiteral("98LK"));
+}
+
+void TestDoubleLogoFraming::linkLostInTheMiddleOfADrag()
+{
+    LogoFixture f;
+    f.captureMode();
+    FramingDrag mouse(f.control());
+    mouse.press({150, 120});
+    mouse.moveInSteps({200, 120}, 5);
+    QCOMPARE(f.sent(), QStringLiteral("107LU 100Lu"));
+    // The device stops answering: the supervision declares it lost.
+    f.app.driver().setLinkState(LS_WAIT);
+    f.app.driver().TimerTick();
+    f.app.driver().TimerTick();
+    QVERIFY(!f.app.driver().Connected());
+    mouse.release();
+    f.app.driver().setConMode(tConnectionMode::MODE_VAR);  // back again
+    f.app.take();
+    mouse.press({150, 120});
+    mouse.moveTo({170, 120});
+    QCOMPARE(f.sent(), QStringLiteral("115LU 100Lu"));
+}
+
+void TestDoubleLogoFraming::feedingFollowsTheMode()
+{
+    LogoFixture f;
+    // Mode 0: capture reports do not reach the control.
+    f.receive(Reg::LHPCAP, 50);
+    QCOMPARE(f.control()->value(FramingValue::LHPCAP), 0);
+    QCOMPARE(f.control()->value(FramingValue::LHSIZ1), 85);
+    QVERIFY(f.control()->model().logoPresent(1));
+    QVERIFY(!f.control()->model().logoPresent(2));
+    // Mode 1: they do, and the framing refresh feeds the value already reported.
+    f.receive(Reg::LMODE, 1);
+    QCOMPARE(f.control()->value(FramingValue::LHPCAP), 50);
+    // The preview control gets the mode and the main output's size, no capture.
+    auto &preview = f.app.room<TForm_doubleLogo_Preview>();
+    QCOMPARE(preview.control()->model().lmode(), 1);
+    QCOMPARE(preview.control()->model().area(), (AreaSize{340, 255}));
+    QCOMPARE(preview.control()->value(FramingValue::LHPCAP), 0);
+    // The control takes the drawing area's size.
+    f.receive(Reg::OHSIZM, 1920);
+    f.receive(Reg::OVSIZM, 1080);
+    QCOMPARE(f.control()->model().area(), (AreaSize{453, 255}));
+    QCOMPARE(f.control()->width(), 454);
+    QCOMPARE(f.window()->sizeHint().width(), 454);  // the window follows its control
+    QCOMPARE(f.sent(), QString());
+}
+
+void TestDoubleLogoFraming::drawingOfEachMode()
+{
+    LogoFixture f;
+    const QColor black(0, 0, 0);
+    const QColor green(0, 128, 0);
+    const QColor blue(0, 0, 255);
+    // Mode 0, black scheme: logo 1's outline in black.
+    const QRect logo1(0, 0, 114, 86);
+    QImage shot = FramingDrag::grab(f.control());
+    QVERIFY(FramingDrag::count(shot, QRect(1, 84, 110, 3), black) > 100);
+    QCOMPARE(FramingDrag::count(shot, logo1, green), 0);
+    // A colour scheme: logo 1 green.
+    f.control()->setColor(Qt::yellow);
+    f.control()->update();
+    shot = FramingDrag::grab(f.control());
+    QVERIFY(FramingDrag::count(shot, logo1, green) > 100);
+    // Picture larger than the output: the text instead of the rectangle.
+    f.receive(Reg::LPIXELSIZ1M, 2000);
+    f.control()->update();
+    shot = FramingDrag::grab(f.control());
+    QCOMPARE(FramingDrag::count(shot, logo1, green), 0);
+    QVERIFY(FramingDrag::count(shot, QRect(100, 100, 120, 20), black) > 20);
+    // Mode 1: the hatched capture frame lets the white show through; the handles are blue.
+    f.captureMode();
+    shot = FramingDrag::grab(f.control());
+    const QRect band(140, 101, 100, 3);  // the frame's top band, past the corner handle
+    const int hatch = FramingDrag::count(shot, band, black);
+    QVERIFY(hatch > 10 && hatch < band.width() * band.height());
+    QVERIFY(FramingDrag::count(shot, QRect(263, 97, 8, 8), blue) > 10);
+    QVERIFY(FramingDrag::count(shot, QRect(130, 97, 7, 7), black) > 10);  // the black circle
+    QCOMPARE(FramingDrag::count(shot, logo1, green), 0);
+}
+
+QTEST_MAIN(TestDoubleLogoFraming)
+#include "tst_double_logo_framing.moc"
