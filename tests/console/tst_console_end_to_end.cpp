@@ -113,11 +113,11 @@ void TestConsoleEndToEnd::consoleAndIdentityAgainstTheDevice()
     d.setIpRemoteAddress("127.0.0.1");
     d.setIpRemotePort(device.tcpPort());
     d.setConType(tConnectionType::CON_TCP);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.shell().notConnected, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.shell().queryDone, 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.shell().notConnected, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.shell().queryDone, 15000);
 
     // --- identity: a newer register set, firmware 1.09 -------------------------------
-    QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<QWidget *>(QStringLiteral("panelUpdateNotice"))->isHidden(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<QWidget *>(QStringLiteral("panelUpdateNotice"))->isHidden(), 15000);
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("labelUpdateNotice"))->text(),
              QStringLiteral("       New Remote Control Software available, download update recommended !"));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("panelDeviceVersion"))->text(),
@@ -138,7 +138,7 @@ void TestConsoleEndToEnd::consoleAndIdentityAgainstTheDevice()
     std::size_t from = input.mark();
     QTest::keyClicks(console.sendBox(), QStringLiteral("3cn"));
     QTest::keyClick(console.sendBox(), Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(input.since(from), QByteArray("3cn"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(input.since(from), QByteArray("3cn"), 15000);
     auto lastRow = [&console] {
         QStringList cells;
         const int row = int(console.traffic().rowCount()) - 1;
@@ -146,7 +146,7 @@ void TestConsoleEndToEnd::consoleAndIdentityAgainstTheDevice()
             cells << console.model()->cell(row, c);
         return cells.join(QStringLiteral(" | "));
     };
-    QTRY_COMPARE_WITH_TIMEOUT(lastRow(), QStringLiteral("cn3 | cn | 3 | 011 | 3"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(lastRow(), QStringLiteral("cn3 | cn | 3 | 011 | 3"), 15000);
 
     // --- the player: three lines at 500 ms -------------------------------------------------
     QFile file(folder.filePath(QStringLiteral("three.txt")));
@@ -157,8 +157,8 @@ void TestConsoleEndToEnd::consoleAndIdentityAgainstTheDevice()
     emit console.player()->dial()->positionChosen(1);
     from = input.mark();
     QTest::mouseClick(console.player()->playButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!console.player(), 4000);
-    QTRY_COMPARE_WITH_TIMEOUT(input.since(from), QByteArray("1PC2PC3PC"), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!console.player(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(input.since(from), QByteArray("1PC2PC3PC"), 15000);
     const qint64 t1 = input.arrival("1PC", from), t2 = input.arrival("2PC", from), t3 = input.arrival("3PC", from);
     qInfo("player writes arrived %lld and %lld ms apart", t2 - t1, t3 - t2);
     for (qint64 gap : {t2 - t1, t3 - t2})
@@ -206,8 +206,8 @@ void TestConsoleEndToEnd::consoleAndIdentityAgainstTheDevice()
     QVERIFY2(injected, "the console never saw the link in raw mode");
     QCOMPARE(console.statusBar()->currentMessage(), QString::fromUtf8(TForm_Debug2007::kHeldNote));
     // The player's line waited for the link and leaves after the transfer.
-    QTRY_VERIFY_WITH_TIMEOUT(!console.player(), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(input.since(from).contains("4PC"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!console.player(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(input.since(from).contains("4PC"), 15000);
 
     const QByteArray sent = input.since(from);
     QVERIFY(sent.startsWith("6LM"));

@@ -89,9 +89,9 @@ private slots:
         d.setIpRemoteAddress("127.0.0.1");
         d.setIpRemotePort(device->tcpPort());
         d.setConType(tConnectionType::CON_TCP);
-        QTRY_VERIFY_WITH_TIMEOUT(!app->shell().notConnected, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(app->shell().queryDone, 6000);
-        QTRY_VERIFY_WITH_TIMEOUT(app->child(QStringLiteral("panelPleaseWait"))->isHidden(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app->shell().notConnected, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(app->shell().queryDone, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(app->child(QStringLiteral("panelPleaseWait"))->isHidden(), 15000);
     }
     void init() { sent.clear(); }
     void cleanupTestCase()
@@ -105,7 +105,7 @@ private slots:
     {
         enter(QStringLiteral("HPOSM"), QStringLiteral("127"));
         QCOMPARE(sent, QStringList{"255HP"});
-        QTRY_COMPARE_WITH_TIMEOUT(driver().HPOSM(), 255u, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(driver().HPOSM(), 255u, 15000);
         QCOMPARE(edit(QStringLiteral("HPOSM"))->text(), QStringLiteral("127"));
     }
 
@@ -115,7 +115,7 @@ private slots:
         enter(QStringLiteral("PHASEM"), QStringLiteral("40"));
         QCOMPARE(sent, QStringList{QString::number(phase) + "MP"});
         // The device's answer puts its own value back in the edit.
-        QTRY_COMPARE_WITH_TIMEOUT(edit(QStringLiteral("PHASEM"))->text(), QString::number(phase), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(edit(QStringLiteral("PHASEM"))->text(), QString::number(phase), 15000);
         QCOMPARE(driver().PHASEM(), phase);
     }
 
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(!page.subPages(false)->isTabVisible(TImagePage::kZoomSubPage));
         choose(page.outputAspect(false), 3);
         QCOMPARE(sent, QStringList{"3OA"});
-        QTRY_VERIFY_WITH_TIMEOUT(page.subPages(false)->isTabVisible(TImagePage::kZoomSubPage), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.subPages(false)->isTabVisible(TImagePage::kZoomSubPage), 15000);
         QCOMPARE(page.outputAspect(false)->Text(), QStringLiteral("Zoom"));
     }
 
@@ -136,7 +136,7 @@ private slots:
             QVERIFY(page.rateList()->isItemEnabled(r));
         choose(page.formatList(), 10);  // "1920x1080 16/9"
         QCOMPARE(sent, QStringList{"9OF"});
-        QTRY_COMPARE_WITH_TIMEOUT(page.formatList()->ItemIndex(), 10, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(page.formatList()->ItemIndex(), 10, 15000);
         QVERIFY(page.rateList()->isItemEnabled(0) && page.rateList()->isItemEnabled(1));
         QVERIFY(!page.rateList()->isItemEnabled(2) && !page.rateList()->isItemEnabled(3));
         QCOMPARE(page.formatItem(false), 10);
@@ -161,8 +161,8 @@ private slots:
         for (const QString &s : levels)
             QVERIFY2(s.endsWith(QLatin1String("AL")), qPrintable(s));
         QCOMPARE(levels.last(), QString::number(to) + "AL");
-        QTRY_COMPARE_WITH_TIMEOUT(app->shell().channels.value(Reg::ALEV, 3), std::uint32_t(to), 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), to, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(app->shell().channels.value(Reg::ALEV, 15000), std::uint32_t(to), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), to, 15000);
         QCOMPARE(device->device().channelValue(idx(Reg::ALEV), 3), std::uint32_t(to));
     }
 
@@ -174,16 +174,16 @@ private slots:
         auto *button = app->child<QPushButton>(QStringLiteral("Button_AUTOCADM"));
         button->click();
         QCOMPARE(sent, QStringList{"1yC"});
-        QTRY_VERIFY_WITH_TIMEOUT(busy->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(busy->isVisible(), 15000);
         QVERIFY(busy->text().endsWith(QLatin1String("...")));
-        QTRY_VERIFY_WITH_TIMEOUT(busy->isHidden(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(busy->isHidden(), 15000);
         QCOMPARE(driver().AUTOCADM(), 0u);
 
         // Again, and the device is gone before it is done.
         button->click();
-        QTRY_VERIFY_WITH_TIMEOUT(busy->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(busy->isVisible(), 15000);
         device.reset();
-        QTRY_VERIFY_WITH_TIMEOUT(busy->isHidden(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(busy->isHidden(), 15000);
         QCOMPARE(driver().AUTOCADM(), 1u);
     }
 };

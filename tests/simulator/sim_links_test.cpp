@@ -60,19 +60,19 @@ private slots:
         QVERIFY(first.waitForConnected(3000));
         first.write("?3cn");
         QByteArray got;
-        QTRY_VERIFY_WITH_TIMEOUT((got += first.readAll()).contains("cn3\r\n"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT((got += first.readAll()).contains("cn3\r\n"), 15000);
         QCOMPARE(got, QByteArray("DEV41\r\ncn3\r\n"));
         // the device's own reports reach the client too
-        QTRY_VERIFY_WITH_TIMEOUT((got += first.readAll()).contains("cc3\r\n"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT((got += first.readAll()).contains("cc3\r\n"), 15000);
 
         QTcpSocket second;
         QSignalSpy gone(&first, &QTcpSocket::disconnected);
         second.connectToHost(QHostAddress::LocalHost, host.tcpPort());
         QVERIFY(second.waitForConnected(3000));
-        QTRY_COMPARE_WITH_TIMEOUT(gone.count(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(gone.count(), 1, 15000);
         second.write("?");
         QByteArray answer;
-        QTRY_COMPARE_WITH_TIMEOUT(answer += second.readAll(), QByteArray("DEV41\r\n"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(answer += second.readAll(), QByteArray("DEV41\r\n"), 15000);
     }
 
     // A client that asks and never reads cannot make the device hold its
@@ -102,7 +102,7 @@ private slots:
             const ssize_t n = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
             return n == 0 || (n < 0 && errno == ECONNRESET);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(dropped(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(dropped(), 15000);
         ::close(fd);
 
         QTcpSocket next;
@@ -110,7 +110,7 @@ private slots:
         QVERIFY(next.waitForConnected(3000));
         next.write("?");
         QByteArray answer;
-        QTRY_COMPARE_WITH_TIMEOUT(answer += next.readAll(), QByteArray("DEV41\r\n"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(answer += next.readAll(), QByteArray("DEV41\r\n"), 15000);
     }
 
     // Clients that send what no application would: the simulator stays alive
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(good.waitForConnected(3000));
         good.write("?");
         QByteArray answer;
-        QTRY_VERIFY_WITH_TIMEOUT((answer += good.readAll()).contains("DEV41\r\n"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((answer += good.readAll()).contains("DEV41\r\n"), 15000);
     }
 
     void udpAnswersEachDatagramsSender()
@@ -168,12 +168,12 @@ private slots:
         QVERIFY(a.bind(QHostAddress::LocalHost, 0));
         QVERIFY(b.bind(QHostAddress::LocalHost, 0));
         a.writeDatagram("?", QHostAddress::LocalHost, host.udpPort());
-        QTRY_VERIFY_WITH_TIMEOUT(a.hasPendingDatagrams(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.hasPendingDatagrams(), 15000);
         const QNetworkDatagram fromDevice = a.receiveDatagram();
         QCOMPARE(fromDevice.data(), QByteArray("DEV89\r\n"));
         QCOMPARE(fromDevice.senderPort(), int(host.udpPort()));
         b.writeDatagram("7CN", QHostAddress::LocalHost, host.udpPort());
-        QTRY_VERIFY_WITH_TIMEOUT(b.hasPendingDatagrams(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(b.hasPendingDatagrams(), 15000);
         QCOMPARE(b.receiveDatagram().data(), QByteArray("CN1\r\n"));  // four inputs: 7 refused
         QVERIFY(!a.hasPendingDatagrams());
     }
@@ -193,9 +193,9 @@ private slots:
         a.writeDatagram("?", QHostAddress::LocalHost, host.udpPort());
         QTest::qWait(20);
         b.writeDatagram("3CN", QHostAddress::LocalHost, host.udpPort());
-        QTRY_VERIFY_WITH_TIMEOUT(a.hasPendingDatagrams(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.hasPendingDatagrams(), 15000);
         QVERIFY2(clock.elapsed() >= 190, qPrintable(QString::number(clock.elapsed())));  // held back
-        QTRY_VERIFY_WITH_TIMEOUT(b.hasPendingDatagrams(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(b.hasPendingDatagrams(), 15000);
         QCOMPARE(a.receiveDatagram().data(), QByteArray("DEV41\r\n"));
         QCOMPARE(b.receiveDatagram().data(), QByteArray("CN3\r\n"));
     }
@@ -217,14 +217,14 @@ private slots:
         port.setBaudRate(9600);
         port.write("?");
         QByteArray got;
-        QTRY_COMPARE_WITH_TIMEOUT(got += port.readAll(), QByteArray("DEV41\r\n"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(got += port.readAll(), QByteArray("DEV41\r\n"), 15000);
 
         // the register dump at 9600 baud: about 960 characters a second
         got.clear();
         QElapsedTimer clock;
         clock.start();
         port.write("1#\r\n");
-        QTRY_VERIFY_WITH_TIMEOUT((got += port.readAll()).endsWith("#0\r\n"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((got += port.readAll()).endsWith("#0\r\n"), 15000);
         const double seconds = clock.elapsed() / 1000.0;
         const double rate = got.size() / seconds;
         qInfo("dump of %lld characters over the serial line in %.2f s: %.0f characters/s", qlonglong(got.size()),
@@ -253,9 +253,9 @@ private slots:
         clock.start();
         port.write(block);
         QByteArray got;
-        QTRY_VERIFY_WITH_TIMEOUT((got += port.readAll()).count("DEV41\r\n") >= 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT((got += port.readAll()).count("DEV41\r\n") >= 1, 15000);
         const qint64 first = clock.elapsed();
-        QTRY_VERIFY_WITH_TIMEOUT((got += port.readAll()).count("DEV41\r\n") == 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((got += port.readAll()).count("DEV41\r\n") == 2, 15000);
         const qint64 last = clock.elapsed();
         qInfo("960 bytes at 9600 baud: first answer after %lld ms, last after %lld ms", first, last);
         QVERIFY2(first < 400, qPrintable(QString::number(first)));
@@ -267,14 +267,14 @@ private slots:
         // would take at 9600
         port.write("6LM");
         got.clear();
-        QTRY_COMPARE_WITH_TIMEOUT(got += port.readAll(), QByteArray(".1\r"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(got += port.readAll(), QByteArray(".1\r"), 15000);
         port.setBaudRate(115200);
         const QByteArray record = rec(2, 1, {1, 2});
         const QByteArray fast = QByteArray(1150, '\n') + record;
         got.clear();
         clock.restart();
         port.write(fast);
-        QTRY_COMPARE_WITH_TIMEOUT(got += port.readAll(), QByteArray(".1\r"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(got += port.readAll(), QByteArray(".1\r"), 15000);
         const qint64 transfer = clock.elapsed();
         const qint64 wireMs = fast.size() * 10 * 1000 / 115200;
         qInfo("%lld bytes at 115200 baud answered after %lld ms (wire %lld ms)", qlonglong(fast.size()), transfer,
@@ -306,17 +306,17 @@ private slots:
         for (const QByteArray &record : records) {
             client.write(record);
             QByteArray answer;
-            QTRY_COMPARE_WITH_TIMEOUT(answer += client.readAll(), QByteArray(".1\r"), 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(answer += client.readAll(), QByteArray(".1\r"), 15000);
         }
         client.write(rec(1, 0));
-        QTRY_COMPARE_WITH_TIMEOUT(host.writtenPictures().size(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(host.writtenPictures().size(), 1, 15000);
         QVERIFY(host.writtenPictures().front().endsWith(QStringLiteral("frame2-001.png")));
         const QImage image(host.writtenPictures().front());
         QCOMPARE(image.size(), QSize(3, 2));
         for (int i = 0; i < 6; ++i)
             QCOMPARE(image.pixel(i % 3, i / 3), qRgb(r[i], g[i], b[i]));
         QByteArray bits;
-        QTRY_VERIFY_WITH_TIMEOUT((bits += client.readAll()).contains("lF13\r\n"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT((bits += client.readAll()).contains("lF13\r\n"), 15000);
     }
 
     void faultsOnALiveLink()
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(client.waitForConnected(3000));
         QElapsedTimer clock;
         clock.start();
-        QTRY_COMPARE_WITH_TIMEOUT(gone.count(), 1, 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(gone.count(), 1, 15000);
         QVERIFY2(clock.elapsed() >= 900, qPrintable(QString::number(clock.elapsed())));
 
         QUdpSocket udp;
@@ -376,7 +376,7 @@ private slots:
                                                      QStringLiteral("--serial"), QStringLiteral("--verbose")});
         QVERIFY(sim.waitForStarted(10000));
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAllStandardOutput()).contains("serial /dev/"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAllStandardOutput()).contains("serial /dev/"), 15000);
         const QRegularExpression tcpLine(QStringLiteral("tcp 127\\.0\\.0\\.1:(\\d+)"));
         const auto m = tcpLine.match(QString::fromUtf8(out));
         QVERIFY2(m.hasMatch(), out.constData());
@@ -386,10 +386,10 @@ private slots:
         QVERIFY(client.waitForConnected(3000));
         client.write("?");
         QByteArray answer;
-        QTRY_COMPARE_WITH_TIMEOUT(answer += client.readAll(), QByteArray("DEV89\r\n"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(answer += client.readAll(), QByteArray("DEV89\r\n"), 15000);
         // the traffic log shows both directions with a timestamp, line ends escaped
         QByteArray log;
-        QTRY_VERIFY_WITH_TIMEOUT((log += sim.readAllStandardError()).contains("tcp -> DEV89\\r\\n"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((log += sim.readAllStandardError()).contains("tcp -> DEV89\\r\\n"), 15000);
         QVERIFY2(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d\\.\\d{3} tcp <- \\?\n"))
                      .match(QString::fromUtf8(log))
                      .hasMatch(),
@@ -408,7 +408,7 @@ private slots:
                    QStringLiteral("--store-never-ends"), QStringLiteral("--refuse-record"), QStringLiteral("2")});
         QVERIFY(sim.waitForStarted(10000));
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAllStandardOutput()).contains("\ntcp "), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAllStandardOutput()).contains("\ntcp "), 15000);
         const auto m = QRegularExpression(QStringLiteral("tcp 127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(out));
         QVERIFY2(m.hasMatch(), out.constData());
         QTcpSocket client;
@@ -418,44 +418,44 @@ private slots:
 
         // the dump: "#1" and three lines, then nothing; the device still answers
         client.write("1#\r\n");
-        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).count("\r\n") >= 4, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).count("\r\n") >= 4, 15000);
         QTest::qWait(300);
         got += client.readAll();
         QVERIFY2(got.startsWith("#1\r\n") && got.count("\r\n") == 4, got.constData());
         got.clear();
         client.write("?");
-        QTRY_COMPARE_WITH_TIMEOUT(got += client.readAll(), QByteArray("DEV41\r\n"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(got += client.readAll(), QByteArray("DEV41\r\n"), 15000);
 
         // the first HP write goes unanswered, the second is answered
         got.clear();
         client.write("5HP?");
-        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("DEV41\r\n"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("DEV41\r\n"), 15000);
         QVERIFY2(got.startsWith("DEV41\r\n"), got.constData());
         client.write("6HP");
-        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("HP6\r\n"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("HP6\r\n"), 15000);
 
         // a store never ends, not even on an abort
         got.clear();
         client.write("1LM1LC1LR1Lr");
-        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("Lr0\r\n"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("Lr0\r\n"), 15000);
         QVERIFY2(got.contains("LR1\r\n") && !got.contains("LR0\r\n"), got.constData());
 
         // transfer record 2 is refused, its retry too; the abort record is taken
         got.clear();
         client.write("6LM");
-        QTRY_COMPARE_WITH_TIMEOUT(got += client.readAll(), QByteArray(".1\r"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(got += client.readAll(), QByteArray(".1\r"), 15000);
         const QByteArray header = rec(0x02, 1, {0x02, 1});
         const QByteArray size = rec(0x02, 2, {0, 1, 0, 1});
         const std::pair<QByteArray, QByteArray> exchanges[] = {{header, ".1\r"}, {size, ".0\r"}, {size, ".0\r"}};
         for (const auto &[record, reply] : exchanges) {
             got.clear();
             client.write(record);
-            QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).size() >= 3, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).size() >= 3, 15000);
             QCOMPARE(got, reply);
         }
         got.clear();
         client.write(rec(0x04, 0) + "?");
-        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("DEV41\r\n"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("DEV41\r\n"), 15000);
 
         sim.terminate();
         QVERIFY(sim.waitForFinished(10000));

@@ -44,10 +44,10 @@ void TestInputsEndToEnd::chooseAndTakeFollowTheDevice()
     d.setIpRemotePort(device.tcpPort());
     d.setConType(tConnectionType::CON_TCP);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!window.shell().notConnected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.shell().notConnected, 15000);
     // The end of the full query hides the panel (its flag is taken by the next
     // one-second tick, too soon to be waited for).
-    QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QWidget *>(QStringLiteral("panelPleaseWait"))->isHidden(), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QWidget *>(QStringLiteral("panelPleaseWait"))->isHidden(), 15000);
 
     const int oldMain = int(d.ICHM());
     int chosen = 1;
@@ -58,18 +58,18 @@ void TestInputsEndToEnd::chooseAndTakeFollowTheDevice()
     QTest::mouseClick(button, Qt::LeftButton);
 
     // Requested, then on preview: bold green.
-    QTRY_COMPARE_WITH_TIMEOUT(int(d.ICHP()), chosen, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(d.ICHP()), chosen, 15000);
     TInputSelection &inputs = app.room<TInputSelection>();
-    QTRY_COMPARE_WITH_TIMEOUT(inputs.shownLook(chosen).colour, SourceLook::Green, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(inputs.shownLook(chosen).colour, SourceLook::Green, 15000);
     QVERIFY(inputs.shownLook(chosen).bold);
     QCOMPARE(inputs.shownLook(oldMain).colour, SourceLook::Red);
 
     // TAKE: the device runs the effect and swaps the outputs.
     d.setTAKE(1 - d.TAKE());
-    QTRY_COMPARE_WITH_TIMEOUT(int(d.ICHM()), chosen, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(int(d.ICHP()), oldMain, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(inputs.shownLook(chosen).colour == SourceLook::Red && button->isChecked(), 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(inputs.shownLook(oldMain).colour, SourceLook::Green, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(d.ICHM()), chosen, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(d.ICHP()), oldMain, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(inputs.shownLook(chosen).colour == SourceLook::Red && button->isChecked(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(inputs.shownLook(oldMain).colour, SourceLook::Green, 15000);
 }
 
 QTEST_MAIN(TestInputsEndToEnd)

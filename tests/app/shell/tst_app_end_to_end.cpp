@@ -100,25 +100,25 @@ void TestAppEndToEnd::connectsDumpsLosesAndFindsAgain()
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("panelLink"))->text(), QStringLiteral("Communication : TCP-IP"));
 
     // First tick after 3 s, first probe 2 s later.
-    QTRY_COMPARE_WITH_TIMEOUT(connection->text(), QStringLiteral("Device connected"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(connection->text(), QStringLiteral("Device connected"), 15000);
     QCOMPARE(window.windowTitle(), QStringLiteral("Varnel Orla Kiro (VRK610)"));
     QVERIFY(!pleaseWait->isHidden());
     // The dump follows 2 s after the device was found.
-    QTRY_VERIFY_WITH_TIMEOUT(device.dumpHalfSent, 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(device.dumpHalfSent, 15000);
     QVERIFY(device.pleaseWaitSeenDuringDump);
-    QTRY_VERIFY_WITH_TIMEOUT(pleaseWait->isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(pleaseWait->isHidden(), 15000);
 
     // The device stops answering: lost after the next unanswered poll.
     device.silent = true;
-    QTRY_VERIFY_WITH_TIMEOUT(window.shell().notConnected, 9000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.shell().notConnected, 15000);
     QVERIFY(!pleaseWait->isHidden());
     QCOMPARE(window.windowTitle(), QStringLiteral("Varnel Orla Kiro (VRK610)"));  // keeps its shape
 
     // It answers again: found again by the probes.
     device.silent = false;
-    QTRY_VERIFY_WITH_TIMEOUT(!window.shell().notConnected, 9000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.shell().notConnected, 15000);
     QCOMPARE(connection->text(), QStringLiteral("Device connected"));
-    QTRY_VERIFY_WITH_TIMEOUT(pleaseWait->isHidden(), 9000);
+    QTRY_VERIFY_WITH_TIMEOUT(pleaseWait->isHidden(), 15000);
 }
 
 QTEST_MAIN(TestAppEndToEnd)

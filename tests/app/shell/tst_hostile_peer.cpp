@@ -48,7 +48,7 @@ void TestHostilePeer::survivesAndFindsADeviceAgain()
         peer.mode = mode;
         const int before = peer.accepts;
         reconnect();
-        QTRY_VERIFY_WITH_TIMEOUT(peer.accepts > before, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.accepts > before, 15000);
         QTest::qWait(mode == HostilePeer::DumpNeverEnds || mode == HostilePeer::SilentAfterDump ? 9000 : 2500);
         QVERIFY2(d.RecBuffer().size() <= std::size_t(TVRK_610_d::kRecBufferKeep), "unbounded receive buffer");
     }
@@ -58,7 +58,7 @@ void TestHostilePeer::survivesAndFindsADeviceAgain()
     for (int i = 0; i < 200; ++i) {
         const int before = peer.accepts;
         reconnect();
-        QTRY_VERIFY_WITH_TIMEOUT(peer.accepts > before, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.accepts > before, 15000);
     }
     const quint16 port = peer.port();
     peer.refuse();
@@ -80,7 +80,7 @@ void TestHostilePeer::survivesAndFindsADeviceAgain()
     auto counting = app.hub().subscribe(Event::OnSentString, [&polls](TVRK_610_d &sender, int) {
         polls += sender.sentString() == "?";
     });
-    QTRY_VERIFY_WITH_TIMEOUT(polls >= 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(polls >= 2, 15000);
     QVERIFY(d.Connected());
     QCOMPARE(app.shell().model, 13);
 

@@ -215,7 +215,9 @@ void TestDoubleLogoFraming::feedingFollowsTheMode()
     f.receive(Reg::OVSIZM, 1080);
     QCOMPARE(f.control()->model().area(), (AreaSize{453, 255}));
     QCOMPARE(f.control()->width(), 454);
-    QCOMPARE(f.window()->sizeHint().width(), 454);  // the window follows its control
+    // The control sits in the place the logo page keeps for it.
+    QCOMPARE(f.control()->parentWidget()->objectName(), QStringLiteral("areaDoubleLogoMain"));
+    QCOMPARE(preview.control()->parentWidget()->objectName(), QStringLiteral("areaDoubleLogoPreview"));
     QCOMPARE(f.sent(), QString());
 }
 

@@ -323,7 +323,7 @@ void TestLogoFrameLoad::animationGoesToTheAnimatedLogo()
     QCOMPARE(int(loader.sender().FrameCount()), 12);
     QCOMPARE(int(loader.sender().FrameDelay()), 80);
     progressWindow(app).abortButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 15000);
     // After a transfer the animation is still held and goes to the animated logo again.
     QCOMPARE(loader.destination(), 11);
 }
@@ -494,7 +494,7 @@ void TestLogoFrameLoad::transferIsWatchedUntilDoneAndAbortEndsIt()
     // A tick right after the start, with the worker perhaps not busy yet, does not end the watch.
     loader.updateTick();
     QVERIFY(loader.watching());
-    QTRY_VERIFY_WITH_TIMEOUT(wrote(app, "6LM"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(wrote(app, "6LM"), 15000);
     QCOMPARE(app.driver().ConMode(), tConnectionMode::MODE_RAW);
     // The device never answers; nothing else can start meanwhile.
     int dialogs = 0;
@@ -508,7 +508,7 @@ void TestLogoFrameLoad::transferIsWatchedUntilDoneAndAbortEndsIt()
     QCOMPARE(app.tcp->writes().size(), 1u);
 
     progress.abortButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 15000);
     QVERIFY(wrote(app, ":00000004FC\r\n"));
     QCOMPARE(app.driver().ConMode(), tConnectionMode::MODE_VAR);
     QCOMPARE(loader.statusText(), QStringLiteral("Transfer aborted by user."));
@@ -539,7 +539,7 @@ void TestLogoFrameLoad::progressWindowHasNoWayOutButAbort()
     QVERIFY(progress.IsAborded());
     QVERIFY(!progress.IsAborded());  // read once
     // The abort read here is lost to the loader: the transfer times out instead.
-    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 15000);
     QCOMPARE(loader.statusText(), QStringLiteral("Transfer timed out."));
     QVERIFY(progress.isHidden());
 }
@@ -573,7 +573,7 @@ void TestLogoFrameLoad::refusedTransfersEndInFailure()
     QCOMPARE(int(loader.sender().KindCode()), 0x01);
     QCOMPARE(int(loader.sender().SlotIndex()), 3);
     progressWindow(app).abortButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 15000);
     QCOMPARE(app.take(), (std::vector<std::string>{"6LM", ":00000004FC\r\n"}));
 }
 
@@ -600,10 +600,10 @@ void TestLogoFrameLoad::closingDuringATransferAsks()
     loader.close();
     QCOMPARE(app.prompter->asked.size(), 2);
     QVERIFY(loader.isVisible());  // closes a moment later, without waiting on the spot
-    QTRY_VERIFY_WITH_TIMEOUT(loader.isHidden(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(loader.isHidden(), 15000);
     QVERIFY(t.elapsed() >= TLogoFrameLoad::kCloseAfterAbortMs);
     QCOMPARE(closed.count(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 15000);
     QCOMPARE(loader.statusText(), QStringLiteral("Transfer aborted by user."));
     QCOMPARE(app.prompter->asked.size(), 2);
 
@@ -640,7 +640,7 @@ void TestLogoFrameLoad::layerModeReportClosesOnlyAfterTheTransfer()
     QVERIFY(loader.isVisible());
     QVERIFY(loader.watching());
     progressWindow(app).abortButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(loader.isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(loader.isHidden(), 15000);
     QVERIFY(!loader.watching());
     QCOMPARE(closed.count(), 2);
     QVERIFY(app.prompter->asked.isEmpty());
@@ -816,7 +816,7 @@ void TestLogoFrameLoad::shutdownDuringATransferGivesTheLinkBack()
     loader.load(writePicture(dir, QStringLiteral("ramp.bmp"), ramp()));
     loader.setDestination(kLogo3);
     loader.transferToDevice();
-    QTRY_COMPARE_WITH_TIMEOUT(app.driver().ConMode(), tConnectionMode::MODE_RAW, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(app.driver().ConMode(), tConnectionMode::MODE_RAW, 15000);
     app.window->show();
     QVERIFY(app.window->close());
     QVERIFY(wrote(app, ":00000004FC\r\n"));

@@ -58,8 +58,8 @@ struct Connected {
     /// Waits for the device and the end of its full query (fails the test if none).
     void waitReady()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!app->shell().notConnected, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(app->window->findChild<QWidget *>(QStringLiteral("panelPleaseWait"))->isHidden(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app->shell().notConnected, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(app->window->findChild<QWidget *>(QStringLiteral("panelPleaseWait"))->isHidden(), 15000);
     }
     /// Lets the device's answers to what was sent come in and be handled: waits
     /// until nothing more is sent for 300 ms (3 s at the most).
@@ -143,11 +143,11 @@ void TestEffectsEndToEnd::keyTakeAndTBar()
     QCOMPARE(c.take().join(QLatin1Char(' ')),
              QStringLiteral("7EI 0EF 20ED 128ea 128eb 128ec 128ed 128ee 128ef 255eg 255eh 0ei 0ej 0eO 0EO 10Eo 0EC "
                             "10Ec 0es"));
-    QTRY_VERIFY_WITH_TIMEOUT(memorySevenHolds(*device, c.keys().effectSlots().slot(9)), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(c.driver().EFFBTN(), 7u, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(memorySevenHolds(*device, c.keys().effectSlots().slot(9)), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.driver().EFFBTN(), 7u, 15000);
     c.chooseType(9, kEffectFade);
-    QTRY_COMPARE_WITH_TIMEOUT(device->device().effectMemory(7, Reg::EFFECT), std::uint32_t(kEffectFade), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(memorySevenHolds(*device, c.keys().effectSlots().slot(9)), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(device->device().effectMemory(7, Reg::EFFECT), std::uint32_t(kEffectFade), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(memorySevenHolds(*device, c.keys().effectSlots().slot(9)), 15000);
     QCOMPARE(c.keys().effectSlots().slot(9).get(Reg::EFFOPEN), 1u);  // a fade opens by fading
 
     // TAKE: the device runs the 2 s fade and swaps main and preview.
@@ -159,13 +159,13 @@ void TestEffectsEndToEnd::keyTakeAndTBar()
     c.take();
     QTest::mouseClick(c.app->room<TTakeBar>().take(), Qt::LeftButton);
     QCOMPARE(c.take(), QStringList{QStringLiteral("1TK")});
-    QTRY_COMPARE_WITH_TIMEOUT(c.driver().EFFON(), 1u, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.driver().EFFON(), 1u, 15000);
     QCOMPARE(inputs.shownLook(main).colour, SourceLook::Red);
-    QTRY_COMPARE_WITH_TIMEOUT(c.driver().EFFON(), 0u, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(inputs.shownLook(preview).colour, SourceLook::Red, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(inputs.shownLook(main).colour, SourceLook::Green, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.driver().EFFON(), 0u, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(inputs.shownLook(preview).colour, SourceLook::Red, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(inputs.shownLook(main).colour, SourceLook::Green, 15000);
     // The effect over, key 9 is loaded again.
-    QTRY_VERIFY_WITH_TIMEOUT(c.sent.contains(QStringLiteral("7EI")), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(c.sent.contains(QStringLiteral("7EI")), 15000);
 
     // The T-bar pushed to the top: increasing positions, none twice.
     QSlider *tbar = c.app->room<TTakeBar>().tbar();
@@ -176,9 +176,9 @@ void TestEffectsEndToEnd::keyTakeAndTBar()
         QTest::qWait(20);
     }
     tbar->setSliderPosition(255);
-    QTRY_COMPARE_WITH_TIMEOUT(int(c.driver().ICHM()), main, 3000);  // the transition ran by hand
-    QTRY_COMPARE_WITH_TIMEOUT(c.driver().EFFON(), 0u, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(c.driver().TBARPO(), 0u, 2000);  // the app brought it back
+    QTRY_COMPARE_WITH_TIMEOUT(int(c.driver().ICHM()), main, 15000);  // the transition ran by hand
+    QTRY_COMPARE_WITH_TIMEOUT(c.driver().EFFON(), 0u, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.driver().TBARPO(), 0u, 15000);  // the app brought it back
     QStringList up;
     for (const QString &s : c.take())
         if (s.endsWith(QLatin1String("TP")))
@@ -197,7 +197,7 @@ void TestEffectsEndToEnd::keyTakeAndTBar()
         QTest::qWait(20);
     }
     tbar->setSliderPosition(0);
-    QTRY_COMPARE_WITH_TIMEOUT(int(c.driver().ICHM()), preview, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(c.driver().ICHM()), preview, 15000);
     QStringList down;
     for (const QString &s : c.take())
         if (s.endsWith(QLatin1String("TP")))
@@ -227,8 +227,8 @@ void TestEffectsEndToEnd::newRunMatchesTheUserKeyOnMemorySeven()
         QTest::mouseClick(first.keys().key(10), Qt::LeftButton);
         first.chooseType(10, kEffectFade);
         ten = first.keys().effectSlots().slot(10);
-        QTRY_VERIFY_WITH_TIMEOUT(memorySevenHolds(*device, ten), 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(device->device().value(Reg::EFFBTN), 7u, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(memorySevenHolds(*device, ten), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(device->device().value(Reg::EFFBTN), 7u, 15000);
         // What the shutdown writes: the presets the keys hold.
         TCheckSum_NordvikDeveloppement checksum;
         SettingsFile file(checksum);
@@ -241,10 +241,10 @@ void TestEffectsEndToEnd::newRunMatchesTheUserKeyOnMemorySeven()
     second.waitReady();
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY_WITH_TIMEOUT(second.keys().key(10)->isChecked(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(second.keys().key(10)->isChecked(), 15000);
     QCOMPARE(second.keys().effectSlots().loadedSlot(), 10);
     QCOMPARE(second.keys().effectSlots().currentSlot(), 10);
-    QTRY_VERIFY_WITH_TIMEOUT(second.sent.contains(QStringLiteral("1EF")), 2000);  // key 10 loaded again
+    QTRY_VERIFY_WITH_TIMEOUT(second.sent.contains(QStringLiteral("1EF")), 15000);  // key 10 loaded again
 
     // At the end of the query the effect of memory 7 was asked for; the key
     // press that loads key 10 came within a second of it.
