@@ -100,6 +100,15 @@ struct ShellState {
     /// Shows the update notice panel with `text`: set by the update notice,
     /// called by the version check.
     std::function<void(const QString &text)> showUpdateNotice;
+    /// Reads a customization file (the settings file's format and checksum)
+    /// into the settings and the link, as at start-up; set by the main window.
+    std::function<SettingsReadResult(const QString &path)> readCustomization;
+    /// Writes the settings to a customization file; returns the error shown,
+    /// if any. Set by the main window.
+    std::function<QString(const QString &path)> writeCustomization;
+    /// Tells every room that the operator's current names changed; set by the
+    /// main window.
+    std::function<void()> namesChanged;
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;

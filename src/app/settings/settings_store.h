@@ -25,6 +25,10 @@ public:
     /// Writes the file; asks first when a read failed its checksum. Returns the
     /// error shown, if any (empty also when the operator declined).
     QString write(const AppSettings &settings, const LinkParameters &driverLink);
+    /// The same with another file (a customization), sharing the checksum's mark.
+    SettingsReadResult readFile(const QString &path, AppSettings &settings, LinkAccess &link,
+                                const QStringList &serialPorts);
+    QString writeFile(const QString &path, const AppSettings &settings, const LinkParameters &driverLink);
 
 private:
     MessagePrompter &m_prompter;
