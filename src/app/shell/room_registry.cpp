@@ -4,6 +4,7 @@
 // they take their share of each main-timer step.
 #include "app/room/room_registry.h"
 
+#include "app/customize/form_customize.h"
 #include "app/files/file_commands.h"
 #include "app/identity/about_vrk.h"
 #include "app/inputs/input_selection.h"
@@ -91,7 +92,7 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Window, "TForm_Status", "Status", &TForm_Status::create},
         {K::Window, "TForm_Settings", "Settings", &make<TForm_Settings>},
         {K::Window, "TAbout_VRK", "About VarnelSerie remote control", &make<TAbout_VRK>},
-        {K::Window, "TForm_Customize", "Customize", kPlain},
+        {K::Window, "TForm_Customize", "Customize", &TForm_Customize::create},
         {K::Window, "TConTypeCfgForm", "Connection Configuration", &make<TConnectionSetup>},
         {K::Window, "TStoringBar", "Please Wait .....", kPlain},
         {K::Window, "TForm_CadragePIP", "Cadrage PiP", kPlain},

@@ -7,6 +7,16 @@
 
 namespace varnel::app {
 
+void nameParts(QTableWidget *grid)
+{
+    // Scroll bars, headers, their own scroll bars and the corner button.
+    int n = 0;
+    for (QWidget *part : grid->findChildren<QWidget *>())
+        if (part->objectName().isEmpty())
+            part->setObjectName(grid->objectName() + QLatin1Char('_') +
+                                QString::fromLatin1(part->metaObject()->className()) + QString::number(++n));
+}
+
 TStatusVLTCustomControl_2::TStatusVLTCustomControl_2(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("StatusVLTCustomControl_21"));
@@ -25,6 +35,7 @@ QTableWidget *TStatusVLTCustomControl_2::makeGrid(const QString &name, int rows)
 {
     auto *grid = new QTableWidget(rows, kStatusColumns, this);
     grid->setObjectName(name);
+    nameParts(grid);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -18,6 +18,9 @@ enum class TStatusPosition {
     _UniquementOUTPUT,  ///< only the output grid
 };
 
+/// Names a grid's scroll bars and headers after it (every control is named).
+void nameParts(QTableWidget *grid);
+
 class TStatusVLTCustomControl_2 : public QWidget {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -60,8 +61,12 @@ TForm_EDIDDVI::TForm_EDIDDVI(RoomContext &context, const RoomRow &row)
         m_rate->addItem(text(r));
     m_format->setCurrentIndex(0);
     m_rate->setCurrentIndex(0);
-    form->addRow(QStringLiteral("Format"), m_format);
-    form->addRow(QStringLiteral("Frame Freq."), m_rate);
+    auto *formatLabel = new QLabel(QStringLiteral("Format"), group);
+    formatLabel->setObjectName(QStringLiteral("Label_EDIDFormat"));
+    auto *rateLabel = new QLabel(QStringLiteral("Frame Freq."), group);
+    rateLabel->setObjectName(QStringLiteral("Label_EDIDRate"));
+    form->addRow(formatLabel, m_format);
+    form->addRow(rateLabel, m_rate);
     layout->addWidget(group);
     auto *buttons = new QHBoxLayout;
     auto *apply = new QPushButton(QStringLiteral("Apply"), this);

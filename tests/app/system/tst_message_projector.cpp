@@ -49,9 +49,9 @@ void TestMessageProjector::typedKeysAreSentWithTheTerminatingZero()
     TestApp app(41);
     window(app).showFor(on);
     auto *entry = app.child<QLineEdit>(QStringLiteral("Edit_Message"));
-    QTest::keyClick(entry, Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyClick(entry, 'A');
     QTest::keyClick(entry, Qt::Key_Return);
-    QTest::keyClick(entry, Qt::Key_B, Qt::ShiftModifier);
+    QTest::keyClick(entry, 'B');
     QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(entry, Qt::Key_Escape);
     QVERIFY(window(app).isVisible());  // Esc is a byte here, it does not close
@@ -108,7 +108,7 @@ void TestMessageProjector::noMoreThan255Bytes()
     window(app).showFor(true);
     auto *entry = app.child<QLineEdit>(QStringLiteral("Edit_Message"));
     for (int i = 0; i < 260; ++i)
-        QTest::keyClick(entry, Qt::Key_Z, Qt::ShiftModifier);
+        QTest::keyClick(entry, 'Z');
     QCOMPARE(entry->text().size(), 255);
     app.child<QPushButton>(QStringLiteral("Button_MessageOk"))->click();
     const std::vector<std::string> writes = app.take();

@@ -7,6 +7,8 @@
 #include "support/test_app.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
 
