@@ -84,6 +84,7 @@ TForm_Customize::TForm_Customize(RoomContext &context, const RoomRow &row)
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     arrange(std::nullopt);
     fill();
+    shell().renameItem = [this](int item) { openItem(item); };
 }
 
 QWidget *TForm_Customize::buildGrid(NameGrid g, const QString &caption, const char *name, int rows)

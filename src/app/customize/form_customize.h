@@ -22,6 +22,7 @@ class TForm_Customize : public QDialog, public Room {
     Q_OBJECT
 public:
     TForm_Customize(RoomContext &context, const RoomRow &row);
+    ~TForm_Customize() override { shell().renameItem = nullptr; }
     static Room *create(RoomContext &context, const RoomRow &row) { return new TForm_Customize(context, row); }
 
     /// Shows every grid, no row framed.

@@ -202,4 +202,16 @@ void TInputsSettingsPage::refreshColours(int input)
     setBase(r.standard, type <= 1 ? background : inactiveCaptionText());
 }
 
+void TInputsSettingsPage::namesChanged()
+{
+    const OperatorNames &names = shell().settings.names;
+    for (int k = 1; k <= kInputs; ++k) {
+        const Row &r = m_rows[std::size_t(k)];
+        const QString &name = names.inputs[std::size_t(k - 1)];
+        r.name->setText(name);
+        r.used->setAccessibleName(QStringLiteral("Used ") + name);
+        r.synchronized->setAccessibleName(QStringLiteral("Synchronized ") + name);
+    }
+}
+
 }  // namespace varnel::app

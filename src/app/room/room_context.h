@@ -109,6 +109,9 @@ struct ShellState {
     /// Tells every room that the operator's current names changed; set by the
     /// main window.
     std::function<void()> namesChanged;
+    /// Opens the Customize window on one item (sources 1..12: items 0..11,
+    /// audio channels 1..8: items 20..27); set by the window.
+    std::function<void(int item)> renameItem;
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
