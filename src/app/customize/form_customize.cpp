@@ -104,7 +104,7 @@ QWidget *TForm_Customize::buildGrid(NameGrid g, const QString &caption, const ch
     grid->verticalHeader()->hide();
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setColumnWidth(0, 96);
+    grid->setColumnWidth(0, 112);
     grid->setColumnWidth(1, 120);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -118,6 +118,7 @@ QWidget *TForm_Customize::buildGrid(NameGrid g, const QString &caption, const ch
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         grid->setItem(r, 1, name);
     }
+    column->addWidget(grid);
     connect(grid, &QTableWidget::itemChanged, this, [this, g](QTableWidgetItem *item) { edited(g, item); });
     m_groups[std::size_t(g)] = group;
     m_grids[std::size_t(g)] = grid;

@@ -1,11 +1,31 @@
 #include "app/status/status_control.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <cmath>
 
 namespace varnel::app {
+
+namespace {
+
+/// Draws each cell with a line under it: the grids have horizontal lines only.
+class HorizontalLines : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+}  // namespace
 
 void nameParts(QTableWidget *grid)
 {
@@ -44,8 +64,7 @@ QTableWidget *TStatusVLTCustomControl_2::makeGrid(const QString &name, int rows)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setFocusPolicy(Qt::NoFocus);
     grid->setShowGrid(false);
-    // Horizontal lines only.
-    grid->setStyleSheet(QStringLiteral("QTableWidget::item { border-bottom: 1px solid palette(mid); padding: 0px 2px; }"));
+    grid->setItemDelegate(new HorizontalLines(grid));
     grid->verticalHeader()->setMinimumSectionSize(kRowHeight);
     for (int r = 0; r < rows; ++r) {
         grid->setRowHeight(r, kRowHeight);
