@@ -147,27 +147,26 @@ void TFileCommands::refreshConfigurationCommands()
 
 void TFileCommands::loadConfiguration()
 {
-    if (!configurationReady())
-        return;
-    const QString path = pickOpen(kOpenConfiguration);
-    if (path.isEmpty())
-        return;
-    const std::string error = driver().setPropertyVarLoadMiniConfigToFile(path.toStdString());
-    if (!error.empty())
-        context().prompter.tell(QString::fromStdString(error), MessagePrompter::Kind::Error);
-    refreshConfigurationCommands();
+    runConfiguration(pickOpen, kOpenConfiguration, &TVRK_610_d::setPropertyVarLoadMiniConfigToFile);
 }
 
 void TFileCommands::saveConfiguration()
 {
+    runConfiguration(pickSave, kSaveConfiguration, &TVRK_610_d::setPropertyVarSaveMiniConfigToFile);
+}
+
+void TFileCommands::runConfiguration(const Picker &pick, const FileDialogRequest &request,
+                                     std::string (TVRK_610_d::*command)(const std::string &))
+{
     if (!configurationReady())
         return;
-    const QString path = pickSave(kSaveConfiguration);
+    const QString path = pick(request);
     if (path.isEmpty())
         return;
-    const std::string error = driver().setPropertyVarSaveMiniConfigToFile(path.toStdString());
+    const std::string error = (driver().*command)(path.toStdString());
     if (!error.empty())
         context().prompter.tell(QString::fromStdString(error), MessagePrompter::Kind::Error);
+    refreshConfigurationCommands();  // a load runs now
 }
 
 void TFileCommands::VRK_610_d1QUERYALLchange(TVRK_610_d &, int)

@@ -32,8 +32,9 @@ public:
 
     /// Asks for a file to open or to save; an empty text when cancelled. The
     /// application's dialogs unless a test puts its own.
-    std::function<QString(const FileDialogRequest &)> pickOpen;
-    std::function<QString(const FileDialogRequest &)> pickSave;
+    using Picker = std::function<QString(const FileDialogRequest &)>;
+    Picker pickOpen;
+    Picker pickSave;
 
     void initialise() override;
 
@@ -57,6 +58,9 @@ public:
 private:
     void refreshConfigurationCommands();
     void writeCustomization(const QString &path);
+    /// Asks for a configuration file and hands it to the driver's `command`.
+    void runConfiguration(const Picker &pick, const FileDialogRequest &request,
+                          std::string (TVRK_610_d::*command)(const std::string &));
 
     QString m_current;
     bool m_queried = false;  ///< a full query ended since the link came up

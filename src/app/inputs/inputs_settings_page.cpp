@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <span>
@@ -120,6 +121,11 @@ TInputsSettingsPage::TInputsSettingsPage(RoomContext &context)
         grid->addWidget(r.synchronized, k, 7, Qt::AlignHCenter);
         refreshColours(k);
     }
+    // The device sets the inputs up by itself (the tool bar has the same command).
+    auto *autoSettings = new QPushButton(QStringLiteral("&Auto-settings"), this);
+    autoSettings->setObjectName(QStringLiteral("Button_AutoSettings"));
+    connect(autoSettings, &QPushButton::clicked, this, [this] { driver().setAUTOSET(1); });
+    grid->addWidget(autoSettings, kInputs + 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
     grid->setRowStretch(kInputs + 1, 1);
     grid->setColumnStretch(8, 1);
     context.host.settingsPages()->addTab(this, QString::fromLatin1(kCaption));

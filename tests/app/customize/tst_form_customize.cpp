@@ -1,6 +1,6 @@
 // The Customize window: editing changes the current names at once, OK commits
 // and every caption that shows a name follows (source buttons, sync-loss items,
-// the inputs page, the status panel, audio labels); Close asks, and No or Cancel
+// the inputs page, the status panel, the output page's reference, audio labels); Close asks, and No or Cancel
 // bring the committed names back; "Rename" opens one grid with its row framed;
 // the names reach the settings file at exit.
 #include "app/customize/form_customize.h"
@@ -58,6 +58,8 @@ void TestFormCustomize::renamingInput3UpdatesEveryCaption()
 {
     TestApp app(41);
     app.receive(report(Reg::ICHM, 3));
+    app.receive(report(Reg::REFREQM, 3));
+    app.receive(report(Reg::REFSTAM, 3));  // input 3 gives the reference
     app.child<QPushButton>(QStringLiteral("buttonCustomize"))->click();
     QVERIFY(customize(app).isVisible());
     QCOMPARE(customize(app).grid(NameGrid::Input)->item(2, 0)->text(), QStringLiteral("Input 3"));
@@ -72,6 +74,8 @@ void TestFormCustomize::renamingInput3UpdatesEveryCaption()
     QCOMPARE(app.window->findChild<QAction *>(QStringLiteral("actionSyncLoss3"))->text(), QStringLiteral("Camera"));
     QCOMPARE(app.child<QLabel>(QStringLiteral("labelInput3"))->text(), QStringLiteral("Camera"));
     QCOMPARE(app.room<TForm_Status>().panel().inputCell(1, 1), QStringLiteral("Camera"));
+    QCOMPARE(app.room<TForm_Status>().panel().inputCell(16, 0), QStringLiteral("Camera"));
+    QCOMPARE(app.child<QLabel>(QStringLiteral("labelReference"))->text(), QStringLiteral("Camera"));
     QCOMPARE(sourceCaption(app, 4), QStringLiteral("Input 4"));
     QCOMPARE(joined(app.take()), QString());
 }

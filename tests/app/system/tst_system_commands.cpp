@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -200,6 +201,9 @@ void TestSystemCommands::autoSettings()
     QAction *a = action(app, "actionAutoSettings");
     QVERIFY(a->isEnabled());
     a->trigger();
+    QCOMPARE(joined(app.take()), QStringLiteral("1az"));
+    // The same from the "Inputs Settings" page.
+    app.child<QPushButton>(QStringLiteral("Button_AutoSettings"))->click();
     QCOMPARE(joined(app.take()), QStringLiteral("1az"));
 }
 
