@@ -28,6 +28,19 @@ public:
         return a;
     }
 
+    /// Yes/No/Cancel questions are recorded in `asked` too and answered with
+    /// the next of `threeWayAnswers` (Cancel when none is left).
+    Answer askYesNoCancel(const QString &question) override
+    {
+        asked << question;
+        askedButtons.push_back(Buttons::YesNo);
+        if (threeWayAnswers.empty())
+            return Answer::Cancel;
+        const Answer a = threeWayAnswers.front();
+        threeWayAnswers.pop_front();
+        return a;
+    }
+
     /// Text questions: "title|label|offered"; answered with the next of
     /// `textAnswers` (a null QString: cancelled), or cancelled when none is left.
     std::optional<QString> askText(const QString &title, const QString &label, const QString &text) override
@@ -51,6 +64,7 @@ public:
     std::deque<bool> answers;
     QStringList askedText;
     std::deque<QString> textAnswers;
+    std::deque<Answer> threeWayAnswers;
 };
 
 }  // namespace varnel::test

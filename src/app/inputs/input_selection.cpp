@@ -224,6 +224,18 @@ void TInputSelection::buildSourcePanel(QWidget *region)
     }
     m_sources[0] = makeButton(QStringLiteral("Black"), QStringLiteral("buttonBlack"), m_panel);
     m_frameRow->addWidget(m_sources[0]);
+    for (int k = 1; k <= kSources; ++k) {
+        // "Rename" opens the Customize window on this source.
+        QPushButton *b = m_sources[std::size_t(k)];
+        auto *rename = new QAction(QStringLiteral("Rename"), b);
+        rename->setObjectName(QStringLiteral("actionRenameSource%1").arg(k));
+        connect(rename, &QAction::triggered, this, [this, k] {
+            if (shell().renameItem)
+                shell().renameItem(k - 1);
+        });
+        b->addAction(rename);
+        b->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
     for (int k = 0; k <= kSources; ++k) {
         QPushButton *b = m_sources[std::size_t(k)];
         // Pressed shows the device's state; a click does not keep its own toggle.
@@ -689,6 +701,17 @@ void TInputSelection::refreshLogoButton(int input)
     const bool on = shell().channels.value(Reg::LDISPLAY, input) != 0;
     l->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
     setButtonLook(l, {false, false, on ? QColor() : QColor(210, 0, 0)});
+}
+
+void TInputSelection::namesChanged()
+{
+    const OperatorNames &names = shell().settings.names;
+    for (int k = 1; k <= kSources; ++k) {
+        const QString &name = k <= 8 ? names.inputs[std::size_t(k - 1)] : names.frames[std::size_t(k - 9)];
+        m_sources[std::size_t(k)]->setText(name);
+        if (QAction *a = m_syncLossItems[std::size_t(k)])
+            a->setText(name);
+    }
 }
 
 }  // namespace varnel::app

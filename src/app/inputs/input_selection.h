@@ -74,6 +74,9 @@ public:
 
     void initialise() override;
     void applyModel(int model) override;
+    /// The operator's names on the source buttons and the sync-loss items.
+    void settingsApplied() override { namesChanged(); }
+    void namesChanged() override;
 
     // --- operator actions ------------------------------------------------------------
     void sourcePressed(int source);

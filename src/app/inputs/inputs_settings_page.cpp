@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <span>
@@ -120,6 +121,11 @@ TInputsSettingsPage::TInputsSettingsPage(RoomContext &context)
         grid->addWidget(r.synchronized, k, 7, Qt::AlignHCenter);
         refreshColours(k);
     }
+    // The device sets the inputs up by itself (the tool bar has the same command).
+    auto *autoSettings = new QPushButton(QStringLiteral("&Auto-settings"), this);
+    autoSettings->setObjectName(QStringLiteral("Button_AutoSettings"));
+    connect(autoSettings, &QPushButton::clicked, this, [this] { driver().setAUTOSET(1); });
+    grid->addWidget(autoSettings, kInputs + 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
     grid->setRowStretch(kInputs + 1, 1);
     grid->setColumnStretch(8, 1);
     context.host.settingsPages()->addTab(this, QString::fromLatin1(kCaption));
@@ -200,6 +206,18 @@ void TInputsSettingsPage::refreshColours(int input)
     // The standard matters for composite and Y/C signals only.
     const std::uint32_t type = m_cache.value(Reg::PRGBI, input);
     setBase(r.standard, type <= 1 ? background : inactiveCaptionText());
+}
+
+void TInputsSettingsPage::namesChanged()
+{
+    const OperatorNames &names = shell().settings.names;
+    for (int k = 1; k <= kInputs; ++k) {
+        const Row &r = m_rows[std::size_t(k)];
+        const QString &name = names.inputs[std::size_t(k - 1)];
+        r.name->setText(name);
+        r.used->setAccessibleName(QStringLiteral("Used ") + name);
+        r.synchronized->setAccessibleName(QStringLiteral("Synchronized ") + name);
+    }
 }
 
 }  // namespace varnel::app

@@ -31,6 +31,10 @@ public:
 
     /// Shows rows 1..inputs and the "Computer DVI" type on DVI models.
     void applyModel(int model) override;
+    /// The operator's input names on the rows and their "Used" and
+    /// "Synchronized" check boxes.
+    void settingsApplied() override { namesChanged(); }
+    void namesChanged() override;
     /// The channel-indexed registers: the controls of channel PCHAN (0: every input).
     void VRK_610_d1PENAchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1PLOADchange(TVRK_610_d &sender, int nroVarnel);

@@ -14,6 +14,7 @@ class MessagePrompter {
 public:
     enum class Kind { Information, Warning, Error };
     enum class Buttons { OkCancel, YesNo };
+    enum class Answer { Yes, No, Cancel };
 
     virtual ~MessagePrompter() = default;
     /// Shows `text` with an OK button and returns once the operator has read it.
@@ -23,6 +24,12 @@ public:
     /// Asks for a line of text under `title` with the prompt `label`, offering
     /// `text`; nothing when the operator cancels. Prompters without an operator
     /// cancel.
+    /// Asks `question` with Yes, No and Cancel. Prompters without a third
+    /// button answer Yes or No.
+    virtual Answer askYesNoCancel(const QString &question)
+    {
+        return ask(question, Buttons::YesNo) ? Answer::Yes : Answer::No;
+    }
     virtual std::optional<QString> askText(const QString & /*title*/, const QString & /*label*/,
                                            const QString & /*text*/)
     {

@@ -48,6 +48,8 @@ public:
     virtual void initialise() {}
     /// The settings file was read (names, presets, link).
     virtual void settingsApplied() {}
+    /// The operator's current names changed (Customize, "New"): show them.
+    virtual void namesChanged() {}
     /// Reshapes for catalogue model `model`; first shows again whatever an
     /// earlier model hid, so the result depends on `model` alone.
     virtual void applyModel(int /*model*/) {}

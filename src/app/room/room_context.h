@@ -109,6 +109,18 @@ struct ShellState {
     /// and the caption of its source button: set by the input
     /// selection, called by the logo area when the empty frames or names change.
     std::function<void(int frame, bool available, const QString &caption)> showFrameSource;
+    /// Reads a customization file (the settings file's format and checksum)
+    /// into the settings and the link, as at start-up; set by the main window.
+    std::function<SettingsReadResult(const QString &path)> readCustomization;
+    /// Writes the settings to a customization file; returns the error shown,
+    /// if any. Set by the main window.
+    std::function<QString(const QString &path)> writeCustomization;
+    /// Tells every room that the operator's current names changed; set by the
+    /// main window.
+    std::function<void()> namesChanged;
+    /// Opens the Customize window on one item (sources 1..12: items 0..11,
+    /// audio channels 1..8: items 20..27); set by the window.
+    std::function<void(int item)> renameItem;
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;

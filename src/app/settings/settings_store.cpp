@@ -13,10 +13,9 @@ TSettingsStore::TSettingsStore(MessagePrompter &prompter) : m_prompter(prompter)
 
 SettingsReadResult TSettingsStore::read(AppSettings &settings, LinkAccess &link, const QStringList &serialPorts)
 {
-    SettingsReadResult result;
     if (m_path.isEmpty())
-        return result;
-    result = m_file.read(m_path, settings, link, serialPorts);
+        return {};
+    const SettingsReadResult result = m_file.read(m_path, settings, link, serialPorts);
     m_keepOld = result.fileFound && !result.read;
     if (!result.error.isEmpty()) {
         QString text = result.error;
@@ -28,12 +27,18 @@ SettingsReadResult TSettingsStore::read(AppSettings &settings, LinkAccess &link,
     return result;
 }
 
+SettingsReadResult TSettingsStore::readFile(const QString &path, AppSettings &settings, LinkAccess &link,
+                                            const QStringList &serialPorts)
+{
+    const SettingsReadResult result = m_file.read(path, settings, link, serialPorts);
+    if (!result.error.isEmpty())
+        m_prompter.tell(result.error, MessagePrompter::Kind::Warning);
+    return result;
+}
+
 QString TSettingsStore::write(const AppSettings &settings, const LinkParameters &driverLink)
 {
     if (m_path.isEmpty())
-        return {};
-    if (m_file.needsConfirmation() &&
-        !m_prompter.ask(QString::fromLatin1(kSaveInvalidQuestion), MessagePrompter::Buttons::OkCancel))
         return {};
     if (m_keepOld && QFileInfo::exists(m_path)) {
         // The operator's names and endpoint may still be in there.
@@ -46,7 +51,15 @@ QString TSettingsStore::write(const AppSettings &settings, const LinkParameters 
         }
         m_keepOld = false;
     }
-    const QString error = m_file.write(m_path, settings, driverLink);
+    return writeFile(m_path, settings, driverLink);
+}
+
+QString TSettingsStore::writeFile(const QString &path, const AppSettings &settings, const LinkParameters &driverLink)
+{
+    if (m_file.needsConfirmation() &&
+        !m_prompter.ask(QString::fromLatin1(kSaveInvalidQuestion), MessagePrompter::Buttons::OkCancel))
+        return {};
+    const QString error = m_file.write(path, settings, driverLink);
     if (!error.isEmpty())
         m_prompter.tell(error, MessagePrompter::Kind::Error);
     return error;

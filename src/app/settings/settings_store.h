@@ -29,6 +29,10 @@ public:
     QString write(const AppSettings &settings, const LinkParameters &driverLink);
     /// Where a file that was not applied is kept when the settings are written.
     QString backupPath() const { return m_path + QStringLiteral(".bak"); }
+    /// The same with another file (a customization), sharing the checksum's mark.
+    SettingsReadResult readFile(const QString &path, AppSettings &settings, LinkAccess &link,
+                                const QStringList &serialPorts);
+    QString writeFile(const QString &path, const AppSettings &settings, const LinkParameters &driverLink);
 
 private:
     MessagePrompter &m_prompter;

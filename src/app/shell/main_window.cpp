@@ -30,6 +30,19 @@ TForm_Main_VarnelOrla::TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver,
     m_shell.link = m_link.get();
     m_shell.applyModel = [this](int model) { applyModel(model); };
     m_shell.window = [this](const QString &className) { return window(className); };
+    m_shell.readCustomization = [this](const QString &path) {
+        const SettingsReadResult result = m_settings.readFile(path, m_shell.settings, *m_link, m_shell.serialPorts);
+        for (Room *r : m_rooms)
+            r->settingsApplied();
+        return result;
+    };
+    m_shell.writeCustomization = [this](const QString &path) {
+        return m_settings.writeFile(path, m_shell.settings, m_link->read());
+    };
+    m_shell.namesChanged = [this] {
+        for (Room *r : m_rooms)
+            r->namesChanged();
+    };
     SteadyClock clock = options.clock ? std::move(options.clock) : SteadyClock(&std::chrono::steady_clock::now);
     m_context.reset(new RoomContext{*m_driver, *m_hub, *m_prompter, std::move(clock), m_shell, *this, m_schedule});
     m_cacheFeed = feedChannelCache(*m_hub, m_shell.channels);

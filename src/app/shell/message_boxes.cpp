@@ -26,6 +26,16 @@ bool MessageBoxes::ask(const QString &question, Buttons buttons)
     return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
 }
 
+MessagePrompter::Answer MessageBoxes::askYesNoCancel(const QString &question)
+{
+    switch (QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(), question,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
 std::optional<QString> MessageBoxes::askText(const QString &title, const QString &label, const QString &text)
 {
     bool ok = false;

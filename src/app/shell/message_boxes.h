@@ -9,6 +9,7 @@ class MessageBoxes final : public MessagePrompter {
 public:
     void tell(const QString &text, Kind kind) override;
     bool ask(const QString &question, Buttons buttons) override;
+    Answer askYesNoCancel(const QString &question) override;
     std::optional<QString> askText(const QString &title, const QString &label, const QString &text) override;
 };
 

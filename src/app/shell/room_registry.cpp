@@ -4,6 +4,8 @@
 // they take their share of each main-timer step.
 #include "app/room/room_registry.h"
 
+#include "app/customize/form_customize.h"
+#include "app/files/file_commands.h"
 #include "app/identity/about_vrk.h"
 #include "app/inputs/input_selection.h"
 #include "app/inputs/inputs_settings_page.h"
@@ -16,7 +18,11 @@
 #include "app/shell/plain_window.h"
 #include "app/shell/status_bar_panels.h"
 #include "app/shell/update_notice.h"
+#include "app/status/form_status.h"
 #include "app/system/busy_window.h"
+#include "app/system/edid_dvi.h"
+#include "app/system/message_projector.h"
+#include "app/system/system_commands.h"
 #include "console/form_debug2007.h"
 #include "logos/framing/form_double_logo.h"
 #include "logos/loader/logo_form_progress.h"
@@ -61,6 +67,8 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Region, "TButtonPanel", "", &make<TButtonPanel>},
         {K::Region, "TUpdateNotice", "", &make<TUpdateNotice>},
         {K::Region, "TLogoArea", "", &make<logos::TLogoArea>},
+        {K::Region, "TSystemCommands", "", &make<TSystemCommands>},
+        {K::Region, "TFileCommands", "", &make<TFileCommands>},
         // The settings page set, in page order.
         {K::Page, "TabSheet_InputsSettings", TInputsSettingsPage::kCaption, &make<TInputsSettingsPage>},
         {K::Page, "TabSheet_Output", picture::TOutputPage::kCaption, &make<picture::TOutputPage>},
@@ -74,9 +82,9 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Window, "TForm_Debug2007", "Debug", &make<console::TForm_Debug2007>},
         {K::Window, "TLogoFormProgress", logos::TLogoFormProgress::kCaption, &make<logos::TLogoFormProgress>},
         {K::Window, "TLanDlg", "VARNEL LAN Status", &make<TLanSetup>},
-        {K::Window, "TForm_EDIDDVI", "EDID DVI", kPlain},
+        {K::Window, "TForm_EDIDDVI", "EDID DVI", &TForm_EDIDDVI::create},
         {K::Window, "TForm_UserFamx", "Input Format", &make<TForm_UserFamx>},
-        {K::Window, "TForm_MessageProjector", "Message projector", kPlain},
+        {K::Window, "TForm_MessageProjector", "Message projector", &TForm_MessageProjector::create},
         {K::Window, "TLogoFrameLoad", logos::TLogoFrameLoad::kCaption, &make<logos::TLogoFrameLoad>},
         {K::Window, "TFormGradient", "Gradient", kPlain},
         {K::Window, "TForm_doubleLogo_Main", logos::TForm_doubleLogo_Main::kCaption, &make<logos::TForm_doubleLogo_Main>},
@@ -84,10 +92,10 @@ const std::vector<RoomRow> &defaultRooms()
          &make<logos::TForm_doubleLogo_Preview>},
         {K::Window, "TForm_ManuelCadrage", picture::TForm_ManuelCadrage::kCaption, &make<picture::TForm_ManuelCadrage>},
         {K::Window, "TForm_Transition", "Transition", kPlain},
-        {K::Window, "TForm_Status", "Status", kPlain},
+        {K::Window, "TForm_Status", "Status", &TForm_Status::create},
         {K::Window, "TForm_Settings", "Settings", &make<TForm_Settings>},
         {K::Window, "TAbout_VRK", "About VarnelSerie remote control", &make<TAbout_VRK>},
-        {K::Window, "TForm_Customize", "Customize", kPlain},
+        {K::Window, "TForm_Customize", "Customize", &TForm_Customize::create},
         {K::Window, "TConTypeCfgForm", "Connection Configuration", &make<TConnectionSetup>},
         {K::Window, "TStoringBar", logos::TStoringBar::kCaption, &make<logos::TStoringBar>},
         {K::Window, "TForm_CadragePIP", picture::TForm_CadragePIP::kCaption, &make<picture::TForm_CadragePIP>},

@@ -78,6 +78,7 @@ public:
     void initialise() override;
     /// The luma key colour of the settings file; the destination captions from the names.
     void settingsApplied() override;
+    void namesChanged() override { refreshCaptions(); }
     /// Hides the destinations the model has no memory for.
     void applyModel(int model) override;
     /// Ends a transfer under way (the link goes back to register mode) and

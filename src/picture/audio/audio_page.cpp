@@ -3,6 +3,7 @@
 #include "app/model/model_catalogue.h"
 #include "picture/controls/named_label.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -134,6 +135,14 @@ void TAudioPage::buildInputs(QWidget *host)
     for (int k = 1; k <= kChannels; ++k) {
         InputRow &row = m_inputs[std::size_t(k - 1)];
         row.name = namedLabel(QString(), QStringLiteral("Label_AudioName%1").arg(k), host);
+        auto *rename = new QAction(QStringLiteral("Rename"), row.name);
+        rename->setObjectName(QStringLiteral("actionRenameAudio%1").arg(k));
+        connect(rename, &QAction::triggered, this, [this, k] {
+            if (shell().renameItem)
+                shell().renameItem(19 + k);  // audio channels are items 20..27
+        });
+        row.name->addAction(rename);
+        row.name->setContextMenuPolicy(Qt::ActionsContextMenu);
         auto *levelBar = makeSliderBar(QStringLiteral("ALEV%1").arg(k), QString(), host);
         auto *levelEdit = makeSliderEdit(QStringLiteral("ALEV%1").arg(k), QString(), host);
         auto *left = namedLabel(QStringLiteral("L"), QStringLiteral("Label_BalanceLeft%1").arg(k), host);

@@ -38,6 +38,7 @@ public:
     void applyModel(int model) override;
     /// The operator's names of the audio inputs.
     void settingsApplied() override { refreshNames(); }
+    void namesChanged() override { refreshNames(); }
     /// Shows the operator's names on the input labels and channel choices.
     void refreshNames();
 

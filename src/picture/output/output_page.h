@@ -32,6 +32,8 @@ public:
     /// Hides the references the model lacks, and the preview's groups on
     /// single-output models.
     void applyModel(int model) override;
+    /// The reference named after an input shows the input's current name.
+    void namesChanged() override { refreshReference(); }
 
     void VRK_610_d1OFMTMchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1OFMTPchange(TVRK_610_d &sender, int nroVarnel);

@@ -1,0 +1,183 @@
+#include "app/system/system_commands.h"
+
+#include "app/system/edid_dvi.h"
+#include "app/system/message_projector.h"
+#include "app/system/standby_panel.h"
+#include "app/system/system_texts.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCursor>
+#include <QMenu>
+
+namespace varnel::app {
+
+namespace {
+
+using S = TSystemCommands;
+constexpr std::array kBindings{
+    bindingOf(Reg::LOCK, "VRK_610_d1LOCKchange", &S::VRK_610_d1LOCKchange),
+    bindingOf(Reg::STDBY, "VRK_610_d1STDBYchange", &S::VRK_610_d1STDBYchange),
+    bindingOf(Reg::STDBYEN, "VRK_610_d1STDBYENchange", &S::VRK_610_d1STDBYENchange),
+    bindingOf(Reg::MESSRATE, "VRK_610_d1MESSRATEchange", &S::VRK_610_d1MESSRATEchange),
+};
+
+/// MESSCTRL values that open the device's "on" and "off" messages for editing,
+/// and the one that ends the opening.
+constexpr std::uint32_t kEditOn = 1;
+constexpr std::uint32_t kEditOff = 2;
+constexpr std::uint32_t kReadOn = 3;
+constexpr std::uint32_t kReadOff = 4;
+
+QAction *item(QMenu *menu, const QString &caption, const char *name)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+}  // namespace
+
+TSystemCommands::TSystemCommands(RoomContext &context) : QObject(context.host.ownerWindow()), Room(context)
+{
+    setObjectName(QStringLiteral("TSystemCommands"));
+    m_panel = new TStandByPanel(context.host.ownerWindow());
+    m_panel->send = [this](int minutes) { driver().setSTDBYEN(std::uint32_t(minutes)); };
+    bind(this, kBindings);
+}
+
+void TSystemCommands::initialise()
+{
+    RoomHost &host = context().host;
+    auto enable = [&](const char *name, auto &&run) {
+        if (QAction *a = host.command(QString::fromLatin1(name))) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, run);
+        }
+    };
+    if (QAction *a = host.command(QStringLiteral("actionKeyLocking")))
+        buildKeyLocking(a);
+    if (QAction *a = host.command(QStringLiteral("actionStandBy")))
+        buildStandBy(a);
+    enable("actionEdidDvi", [this] {
+        if (auto *w = qobject_cast<TForm_EDIDDVI *>(shell().window(QStringLiteral("TForm_EDIDDVI"))))
+            w->openWithSnapshot();
+    });
+    enable("actionEraseAllMemories", [this] {
+        if (context().prompter.ask(QStringLiteral("Are you sure you want erase all memories ?"),
+                                   MessagePrompter::Buttons::OkCancel))
+            driver().setERAPOS(1);
+    });
+    enable("actionDefaultValues", [this] {
+        if (context().prompter.ask(QStringLiteral("Are you sure you want default value ?"),
+                                   MessagePrompter::Buttons::OkCancel))
+            driver().setFRESET(1);
+    });
+    enable("actionAutoSettings", [this] { driver().setAUTOSET(1); });
+    showLock();
+}
+
+void TSystemCommands::buildKeyLocking(QAction *command)
+{
+    auto *menu = new QMenu(context().host.ownerWindow());
+    menu->setObjectName(QStringLiteral("menuKeyLocking"));
+    m_menus.push_back(menu);
+    const char *names[] = {"actionLockAll", "actionLockMenu", "actionLockInput"};
+    for (int i = 0; i < 3; ++i) {
+        m_lock[std::size_t(i)] = item(menu, {}, names[i]);
+        connect(m_lock[std::size_t(i)], &QAction::triggered, this,
+                [this, i] { driver().setLOCK(lockAfter(LockItem(i), driver().LOCK())); });
+    }
+    command->setMenu(menu);
+    command->setEnabled(true);
+}
+
+void TSystemCommands::buildStandBy(QAction *command)
+{
+    QWidget *owner = context().host.ownerWindow();
+    auto *menu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("menuStandBy"));
+    m_menus.push_back(menu);
+
+    QMenu *onOff = menu->addMenu(QStringLiteral("Stand by"));
+    onOff->setObjectName(QStringLiteral("menuStandByOnOff"));
+    auto *onOffGroup = new QActionGroup(onOff);
+    m_standByOn = item(onOff, QStringLiteral("On"), "actionStandByOn");
+    m_standByOff = item(onOff, QStringLiteral("Off"), "actionStandByOff");
+    for (QAction *a : {m_standByOn, m_standByOff}) {
+        a->setCheckable(true);
+        onOffGroup->addAction(a);
+    }
+    connect(m_standByOn, &QAction::triggered, this, [this] { driver().setSTDBY(1); });
+    connect(m_standByOff, &QAction::triggered, this, [this] { driver().setSTDBY(0); });
+
+    connect(item(menu, QStringLiteral("Stand by Timer"), "actionStandByTimer"), &QAction::triggered, this,
+            [this] { m_panel->popUp(QCursor::pos(), int(driver().STDBYEN())); });
+
+    QMenu *rates = menu->addMenu(QStringLiteral("Baud Rate"));
+    rates->setObjectName(QStringLiteral("menuBaudRate"));
+    auto *rateGroup = new QActionGroup(rates);
+    for (int i = 0; i < int(kProjectorRates.size()); ++i) {
+        const std::string_view caption = kProjectorRates[std::size_t(i)];
+        QAction *a = rates->addAction(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+        a->setObjectName(QStringLiteral("actionBaudRate%1").arg(i));
+        a->setCheckable(true);
+        rateGroup->addAction(a);
+        m_rates[std::size_t(i)] = a;
+        connect(a, &QAction::triggered, this, [this, i] { driver().setMESSRATE(std::uint32_t(i)); });
+    }
+
+    QMenu *messages = menu->addMenu(QStringLiteral("Register codes to stand by projector"));
+    messages->setObjectName(QStringLiteral("menuProjectorMessages"));
+    connect(item(messages, QStringLiteral("Message On"), "actionMessageOn"), &QAction::triggered, this,
+            [this] { openMessage(true); });
+    connect(item(messages, QStringLiteral("Message Off"), "actionMessageOff"), &QAction::triggered, this,
+            [this] { openMessage(false); });
+
+    command->setMenu(menu);
+    command->setEnabled(true);
+}
+
+void TSystemCommands::openMessage(bool on)
+{
+    auto *w = qobject_cast<TForm_MessageProjector *>(shell().window(QStringLiteral("TForm_MessageProjector")));
+    driver().setMESSCTRL(on ? kEditOn : kEditOff);
+    driver().setMESSCTRL(on ? kReadOn : kReadOff);
+    if (w)
+        w->showFor(on);
+}
+
+void TSystemCommands::showLock()
+{
+    const std::uint32_t lock = driver().LOCK();
+    for (int i = 0; i < 3; ++i)
+        if (m_lock[std::size_t(i)])
+            m_lock[std::size_t(i)]->setText(lockCaption(LockItem(i), lock));
+}
+
+void TSystemCommands::VRK_610_d1LOCKchange(TVRK_610_d &, int)
+{
+    showLock();
+}
+
+void TSystemCommands::VRK_610_d1STDBYchange(TVRK_610_d &, int)
+{
+    if (m_standByOn) {
+        m_standByOn->setChecked(driver().STDBY() == 1);
+        m_standByOff->setChecked(driver().STDBY() == 0);
+    }
+}
+
+void TSystemCommands::VRK_610_d1STDBYENchange(TVRK_610_d &, int)
+{
+    m_panel->showDelay(int(driver().STDBYEN()));
+}
+
+void TSystemCommands::VRK_610_d1MESSRATEchange(TVRK_610_d &, int)
+{
+    const std::uint32_t rate = driver().MESSRATE();
+    if (rate < m_rates.size() && m_rates[rate])
+        m_rates[rate]->setChecked(true);
+}
+
+}  // namespace varnel::app
