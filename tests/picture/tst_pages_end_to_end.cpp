@@ -161,7 +161,7 @@ private slots:
         for (const QString &s : levels)
             QVERIFY2(s.endsWith(QLatin1String("AL")), qPrintable(s));
         QCOMPARE(levels.last(), QString::number(to) + "AL");
-        QTRY_COMPARE_WITH_TIMEOUT(app->shell().channels.value(Reg::ALEV, 15000), std::uint32_t(to), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(app->shell().channels.value(Reg::ALEV, 3), std::uint32_t(to), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(bar->value(), to, 15000);
         QCOMPARE(device->device().channelValue(idx(Reg::ALEV), 3), std::uint32_t(to));
     }

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <QString>
+#include <QStringList>
 
 using namespace varnel::app;
 
@@ -34,7 +35,13 @@ TEST(VersionTexts, ChecksumsInFourHexDigitsAtLeast)
 TEST(VersionTexts, ApplicationVersionIsTheBuildsFourNumbers)
 {
     const std::string v = applicationVersion();
-    EXPECT_TRUE(std::regex_match(v, std::regex(R"(\d+\.\d+\.\d+\.\d+)"))) << v;
+    const QStringList parts = QString::fromStdString(v).split(QLatin1Char('.'));
+    ASSERT_EQ(parts.size(), 4) << v;
+    for (const QString &part : parts) {
+        bool number = false;
+        part.toUInt(&number);
+        EXPECT_TRUE(number && !part.isEmpty() && !part.startsWith(QLatin1Char('+'))) << v;
+    }
     EXPECT_EQ(v, std::to_string(kAppVersion[0]) + "." + std::to_string(kAppVersion[1]) + "." +
                      std::to_string(kAppVersion[2]) + "." + std::to_string(kAppVersion[3]));
 }

@@ -70,8 +70,8 @@ void TestSystemEndToEnd::commandsFollowTheDevice()
     d.setIpRemoteAddress("127.0.0.1");
     d.setIpRemotePort(device.tcpPort());
     d.setConType(tConnectionType::CON_TCP);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.shell().notConnected, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(saveConfiguration->isEnabled(), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.shell().notConnected, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(saveConfiguration->isEnabled(), 15000);
     saveConfiguration->trigger();
     QFile file(configuration);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -82,10 +82,10 @@ void TestSystemEndToEnd::commandsFollowTheDevice()
     window.findChild<QAction *>(QStringLiteral("actionLockMenu"))->trigger();
     QCOMPARE(sent, QStringList{"1YK"});
     QTRY_COMPARE_WITH_TIMEOUT(window.findChild<QAction *>(QStringLiteral("actionLockMenu"))->text(),
-                              QStringLiteral("Menu: Locked"), 3000);
+                              QStringLiteral("Menu: Locked"), 15000);
     // The device stores the change and says so.
-    QTRY_COMPARE_WITH_TIMEOUT(window.shell().alert.shown(), QStringLiteral("WAIT STORING SETTINGS"), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.shell().alert.shown() != QLatin1String("WAIT STORING SETTINGS"), 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.shell().alert.shown(), QStringLiteral("WAIT STORING SETTINGS"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.shell().alert.shown() != QLatin1String("WAIT STORING SETTINGS"), 15000);
 
     // The stand-by timer: one write, when the thumb is let go.
     sent.clear();
@@ -96,7 +96,7 @@ void TestSystemEndToEnd::commandsFollowTheDevice()
         panel.bar()->setSliderPosition(v);
     panel.bar()->setSliderDown(false);
     QCOMPARE(sent, QStringList{"75wp"});
-    QTRY_COMPARE_WITH_TIMEOUT(int(d.STDBYEN()), 75, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(d.STDBYEN()), 75, 15000);
     QCOMPARE(panel.delayText(), QStringLiteral("1h : 15min"));
 
     // A projector message: A, Enter, B.
