@@ -204,6 +204,7 @@ void TLogoArea::VRK_610_d1LEMPTYLchange(TVRK_610_d &, int)
     for (int k = 1; k <= 9; ++k)
         m_logoEmpty[std::size_t(k - 1)] = emptyBit(bits, k);
     refreshLogoEnabling();
+    m_emptiesReported = true;
     refreshCaptions();
 }
 
@@ -212,6 +213,7 @@ void TLogoArea::VRK_610_d1LEMPTYFchange(TVRK_610_d &, int)
     const std::uint32_t bits = driver().LEMPTYF();
     for (int k = 1; k <= 4; ++k)
         m_frameEmpty[std::size_t(k - 1)] = emptyBit(bits, k);
+    m_emptiesReported = true;
     refreshCaptions();
 }
 

@@ -38,6 +38,13 @@ public:
     explicit TLogoArea(app::RoomContext &context);
 
     void applyModel(int model) override;
+    /// The operator renamed logos or frames: once the device has said which
+    /// memories are empty, every caption shows the new names.
+    void namesChanged() override
+    {
+        if (m_emptiesReported)
+            refreshCaptions();
+    }
 
     /// Rewrites every logo and frame caption from the empty memories and the
     /// operator's names (also after the names change).
@@ -110,6 +117,7 @@ private:
     QMenu *m_frameMenu = nullptr;
     QWidget *m_area = nullptr;
     std::array<std::array<picture::TSmallCombo *, 9>, 2> m_selectors{};  ///< [slot][input 1..8]
+    bool m_emptiesReported = false;  ///< LEMPTYL or LEMPTYF heard: the captions show names
 };
 
 }  // namespace varnel::logos

@@ -310,6 +310,15 @@ void TestLogoFramePage::emptyLogosAndFrames()
     QVERIFY(!transition.fadeFrameLabel()->isHidden());
     QCOMPARE(transition.item(picture::TTransitionPage::fadeFrameItem(2))->text(), QStringLiteral("Fade frame n°2 (Frame 2)"));
     QCOMPARE(area.frameMenu()->actions().at(3)->text(), QStringLiteral("Frame 2"));
+
+    // The operator renames logo 2 and frame 2 (the Customize window): every caption follows.
+    app.shell().settings.names.logos[1] = QStringLiteral("Sponsor");
+    app.shell().settings.names.frames[1] = QStringLiteral("Stage");
+    app.shell().namesChanged();
+    QCOMPARE(area.logoMenu()->actions().at(3)->text(), QStringLiteral("Sponsor"));
+    QCOMPARE(area.frameMenu()->actions().at(3)->text(), QStringLiteral("Stage"));
+    QCOMPARE(page.eraseButton(3)->text(), QStringLiteral("Erase logo n°2 (Sponsor)"));
+    QCOMPARE(transition.item(picture::TTransitionPage::fadeFrameItem(2))->text(), QStringLiteral("Fade frame n°2 (Stage)"));
     QVERIFY(app.take().empty());
 }
 
