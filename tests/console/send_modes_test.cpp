@@ -64,7 +64,7 @@ TEST(SendModes, KeysTypedInEachMode)
 
 TEST(SendModes, LineModesSendTheWholeCaretLine)
 {
-    // The caret sits inside the line: Enter sends the line, not the part before it.
+    // The caret sits inside the line: Enter sends the whole line, not only the text before the caret.
     EXPECT_EQ(keyWrite(SendMode::OnEnter, kEnter, "12HP"), std::optional<std::string>("12HP"));
     EXPECT_EQ(keyWrite(SendMode::OnEnter, 'x', "12HP"), std::nullopt);
 }
