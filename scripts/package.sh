@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_BUILD_TESTS=OFF
+# shellcheck disable=SC2086 # an optional compiler launcher, from scripts/test.sh
+cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_BUILD_TESTS=OFF ${VARNEL_CMAKE_LAUNCHER:-} > /dev/null
 cmake --build build-pkg -j "$jobs"
 rm -f build-pkg/varnelserie_*.deb
 (cd build-pkg && cpack -G DEB)

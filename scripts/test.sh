@@ -1,29 +1,80 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. Exits non-zero on any failure.
-#  1. the thread tests under ThreadSanitizer (clang),
-#  2. coverage-guided fuzzing of the receive path for a fixed number of runs (clang, libFuzzer),
-#  3. the Debian package, built from a release install and checked (scripts/package.sh),
-#  4. the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (last, so its
+#  1. the Debian packages the build and the tests need (scripts/setup.sh),
+#  2. the thread tests under ThreadSanitizer (clang),
+#  3. coverage-guided fuzzing of the receive path for a fixed number of runs (clang, libFuzzer),
+#  4. the Debian package, built from a release install and checked (scripts/package.sh),
+#  5. the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (last, so its
 #     summary closes the output).
+# Each stage prints how long it took; the times are repeated at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
 jobs=$(nproc)
+timings=$(mktemp)
+trap 'rm -f "$timings"' EXIT
 
-cmake -S . -B build-tsan -G Ninja -DVARNEL_TSAN=ON -DCMAKE_CXX_COMPILER=clang++
-cmake --build build-tsan -j "$jobs" --target driver_thread_stress_test logos_worker_thread_test
-(cd build-tsan && ctest --output-on-failure -R '^(driver_thread_stress_test|logos_worker_thread_test)$')
+# stage NAME COMMAND...: runs COMMAND and prints the time it took.
+stage() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "== stage $name"
+  if ! "$@"; then
+    echo "== stage $name FAILED after $((SECONDS - start)) s" >&2
+    return 1
+  fi
+  printf '%-12s %5d s\n' "$name" $((SECONDS - start)) | tee -a "$timings"
+}
 
-cmake -S . -B build-fuzz -G Ninja -DVARNEL_FUZZ=ON -DVARNEL_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
-cmake --build build-fuzz -j "$jobs" --target receive_path_fuzz
-mkdir -p build-fuzz/corpus
-./build-fuzz/bin/receive_path_fuzz -seed=1 -runs=60000 build-fuzz/corpus
-echo "receive path fuzzing: 60000 runs clean"
+stage setup bash scripts/setup.sh
+
+# Reports must name their functions and lines: without a symbolizer a
+# sanitizer prints bare addresses and its suppressions cannot match.
+symbolizer=$(command -v llvm-symbolizer || true)
+[ -n "$symbolizer" ] || { echo "llvm-symbolizer is missing (package llvm): sanitizer reports would have no symbols" >&2; exit 1; }
+export ASAN_SYMBOLIZER_PATH=$symbolizer
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$symbolizer"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+# A compiler cache, when there is one, makes a second run quick; a first run
+# on a new machine does not depend on it.
+launcher=()
+if command -v ccache > /dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+thread_tests() {
+  cmake -S . -B build-tsan -G Ninja -DVARNEL_TSAN=ON -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" > /dev/null
+  cmake --build build-tsan -j "$jobs" --target driver_thread_stress_test logos_worker_thread_test
+  (cd build-tsan && ctest --output-on-failure -R '^(driver_thread_stress_test|logos_worker_thread_test)$')
+}
+stage tsan thread_tests
+
+fuzzing() {
+  cmake -S . -B build-fuzz -G Ninja -DVARNEL_FUZZ=ON -DVARNEL_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ \
+    "${launcher[@]}" > /dev/null
+  cmake --build build-fuzz -j "$jobs" --target receive_path_fuzz
+  mkdir -p build-fuzz/corpus
+  ./build-fuzz/bin/receive_path_fuzz -seed=1 -runs=60000 build-fuzz/corpus
+  echo "receive path fuzzing: 60000 runs clean"
+}
+stage fuzz fuzzing
 
 # The installable program: the Debian package and its checks.
-bash scripts/package.sh
+stage package env VARNEL_CMAKE_LAUNCHER="${launcher[*]}" bash scripts/package.sh
 
-cmake -S . -B build-test -G Ninja -DVARNEL_SANITIZE=ON -DVARNEL_WERROR=ON
-cmake --build build-test -j "$jobs"
-cd build-test
-ctest --output-on-failure -j "$jobs"
+suite_build() {
+  cmake -S . -B build-test -G Ninja -DVARNEL_SANITIZE=ON -DVARNEL_WERROR=ON "${launcher[@]}" > /dev/null
+  cmake --build build-test -j "$jobs"
+}
+stage suite-build suite_build
+
+suite_run() {
+  (cd build-test && ctest --output-on-failure -j "$jobs")
+}
+status=0
+stage suite-run suite_run || status=$?
+
+echo "== stage times"
+cat "$timings"
+printf '%-12s %5d s\n' total "$SECONDS"
+exit "$status"

@@ -219,6 +219,10 @@ public:
     void receive(std::string_view text);
     /// A new peer on this link: back to register mode, buffers cleared.
     void reset();
+    /// Called from the output sink while a request is answered: the rest of
+    /// what arrived with it is dropped unread (the peer does not read what it
+    /// asked for). Outside `receive` it does nothing.
+    void stopReading();
     /// Whether unsolicited reports go to this session (it has heard a peer).
     bool hasPeer() const { return m_hasPeer; }
     void setHasPeer(bool on) { m_hasPeer = on; }
@@ -255,6 +259,8 @@ private:
     bool m_unansweredWriteDone = false;
     bool m_hasPeer = false;
     std::string m_buffer;
+    bool m_receiving = false;
+    bool m_stopReading = false;
 
     // raw mode (picture transfer)
     bool m_raw = false;

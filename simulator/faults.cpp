@@ -39,6 +39,7 @@ FaultShaper::FaultShaper(const FaultConfig &config, std::uint32_t seedOffset)
 void FaultShaper::reset(std::int64_t nowMs)
 {
     m_queue.clear();
+    m_queuedBytes = 0;
     m_lastDue = nowMs;
     m_peerSince = nowMs;
 }
@@ -47,6 +48,7 @@ void FaultShaper::enqueue(std::string text, std::int64_t due)
 {
     due = std::max(due, m_lastDue);  // never reorder output
     m_lastDue = due;
+    m_queuedBytes += text.size();
     m_queue.push_back({due, std::move(text), m_destination});
 }
 
@@ -89,6 +91,7 @@ std::vector<std::string> FaultShaper::takeDue(std::int64_t nowMs, std::vector<st
     std::uint32_t last = 0;
     while (!m_queue.empty() && m_queue.front().due <= nowMs) {
         Piece &piece = m_queue.front();
+        m_queuedBytes -= piece.text.size();
         // Pieces due by now leave together when they go to the same place;
         // split pieces never do.
         if (!out.empty() && !m_config.split && piece.destination == last) {

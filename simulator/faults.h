@@ -86,6 +86,8 @@ public:
     /// `destinations`, the destination of each piece is appended to it.
     std::vector<std::string> takeDue(std::int64_t nowMs, std::vector<std::uint32_t> *destinations = nullptr);
     bool pending() const { return !m_queue.empty(); }
+    /// Bytes submitted and not yet taken.
+    std::size_t queuedBytes() const { return m_queuedBytes; }
 
     bool silent(std::int64_t nowMs) const;
     bool closeDue(std::int64_t nowMs) const;
@@ -108,6 +110,7 @@ private:
     FaultConfig m_config;
     std::mt19937 m_rng;
     std::deque<Piece> m_queue;
+    std::size_t m_queuedBytes = 0;
     std::int64_t m_lastDue = 0;
     std::int64_t m_peerSince = 0;
 };

@@ -37,9 +37,7 @@ SimLink::SimLink(SimHost &host, QString name, std::uint32_t seedOffset)
 {
     m_session = std::make_unique<SimSession>(
         host.device(),
-        [this](std::string_view text, bool registerAnswer) {
-            m_shaper.submit(text, registerAnswer, m_host.nowMs(), m_destination);
-        },
+        [this](std::string_view text, bool registerAnswer) { submit(text, registerAnswer); },
         host.options().faults, host.options().faults.seed * 7919u + seedOffset);
 }
 
@@ -52,23 +50,61 @@ void SimLink::peerAppeared()
     m_shaper.reset(m_host.nowMs());
 }
 
+void SimLink::submit(std::string_view text, bool registerAnswer)
+{
+    if (m_overflow)
+        return;
+    // Checked as the output is produced: a single arrival of many requests is
+    // not answered in full before anything is written out.
+    if (m_shaper.queuedBytes() + unsentBytes() + text.size() > kMaxHeldBytes)
+        writeDue(m_host.nowMs());  // what is due may leave already
+    if (m_shaper.queuedBytes() + unsentBytes() + text.size() > kMaxHeldBytes) {
+        overflow();
+        return;
+    }
+    m_shaper.submit(text, registerAnswer, m_host.nowMs(), m_destination);
+}
+
+void SimLink::overflow()
+{
+    m_overflow = true;
+    m_session->stopReading();
+}
+
+void SimLink::takeOverflow()
+{
+    if (!std::exchange(m_overflow, false))
+        return;
+    m_host.log(QStringLiteral("%1: the peer reads nothing (%2 bytes held): requests dropped")
+                   .arg(m_name)
+                   .arg(m_shaper.queuedBytes() + unsentBytes()));
+    overflowed();
+}
+
 void SimLink::deliver(const QByteArray &bytes)
 {
     m_host.logTraffic(m_name, true, bytes);
     if (m_shaper.silent(m_host.nowMs()))
         return;
     m_session->receive(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    takeOverflow();
     flush(m_host.nowMs());
 }
 
 void SimLink::flush(std::int64_t nowMs)
 {
+    takeOverflow();  // the device's own reports may have passed the bound
+    writeDue(nowMs);
+    if (m_shaper.closeDue(nowMs))
+        hangUp();
+}
+
+void SimLink::writeDue(std::int64_t nowMs)
+{
     std::vector<std::uint32_t> destinations;
     const std::vector<std::string> pieces = m_shaper.takeDue(nowMs, &destinations);
     for (std::size_t i = 0; i < pieces.size(); ++i)
         writeOut(QByteArray(pieces[i].data(), static_cast<qsizetype>(pieces[i].size())), destinations[i]);
-    if (m_shaper.closeDue(nowMs))
-        hangUp();
 }
 
 // --- TCP: one client at a time, a new one replaces the old ---------------------------------
@@ -101,9 +137,7 @@ protected:
         if (!m_client)
             return;
         if (m_client->bytesToWrite() + bytes.size() > kMaxUnsentBytes) {
-            m_host.log(QStringLiteral("tcp: the client reads nothing (%1 bytes unsent): dropping it")
-                           .arg(m_client->bytesToWrite()));
-            drop();
+            overflow();  // dropped once the request under way is through
             return;
         }
         m_host.logTraffic(m_name, false, bytes);
@@ -117,6 +151,14 @@ protected:
         m_host.log(QStringLiteral("tcp: closing the connection (fault)"));
         drop();
     }
+    std::size_t unsentBytes() const override { return m_client ? std::size_t(m_client->bytesToWrite()) : 0; }
+    void overflowed() override
+    {
+        if (!m_client)
+            return;
+        m_host.log(QStringLiteral("tcp: dropping the client"));
+        drop();
+    }
 
     /// Closes the client's connection at once and forgets what it left unsent.
     void drop()
@@ -125,6 +167,7 @@ protected:
         old->abort();
         old->deleteLater();
         m_session->reset();
+        m_shaper.reset(m_host.nowMs());
     }
 
 private:
@@ -189,6 +232,9 @@ protected:
         m_host.logTraffic(m_name, false, bytes);
         m_socket.writeDatagram(bytes, peer->address, peer->port);
     }
+    // Datagrams leave at once: only the shaper holds anything back, and once it
+    // is full the device answers nothing more until it has drained.
+    void overflowed() override {}
     void hangUp() override
     {
         // A datagram link has no connection to close: the device stops answering.
@@ -343,6 +389,9 @@ protected:
         transmit();
         schedule();
     }
+    std::size_t unsentBytes() const override { return m_tx.queued() + std::size_t(m_unwritten.size()); }
+    // A line has no peer to drop: the device answers again once the line drains.
+    void overflowed() override {}
     void hangUp() override
     {
         if (!m_closed)
@@ -358,7 +407,10 @@ private:
     void read()
     {
         char buf[4096];
-        for (;;) {
+        // Like a UART, take only what the line can carry soon: the rest waits
+        // in the pseudo-terminal, whose writer then blocks, instead of piling
+        // up here.
+        while (m_rx.queued() < kMaxInbound) {
             const ssize_t n = ::read(m_master, buf, sizeof buf);
             if (n <= 0)
                 break;
@@ -367,6 +419,7 @@ private:
             if (!m_closed)
                 m_rx.push(std::string_view(buf, static_cast<std::size_t>(n)), m_host.nowNs(), m_session->baudRate());
         }
+        m_notifier->setEnabled(m_rx.queued() < kMaxInbound);
         schedule();
     }
 
@@ -377,6 +430,8 @@ private:
         awaitOutput();
         std::int64_t throughNs = 0;
         const std::string taken = m_rx.take(m_host.nowNs(), &throughNs);
+        if (m_notifier && !m_notifier->isEnabled() && m_rx.queued() < kMaxInbound)
+            m_notifier->setEnabled(true);  // the line has room again
         const QByteArray arrived(taken.data(), static_cast<qsizetype>(taken.size()));
         if (!arrived.isEmpty() && !m_closed) {
             m_host.catchUp();
@@ -449,6 +504,7 @@ private:
     }
 
     static constexpr qsizetype kMaxQueued = 65536;
+    static constexpr std::size_t kMaxInbound = 4096;  ///< bytes read ahead of the line
     static constexpr std::int64_t kWakeEarlyNs = 100'000;
 
     int m_master = -1;

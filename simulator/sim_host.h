@@ -41,6 +41,12 @@ public:
     /// Writes what the fault shaper releases by now; hangs up when told to.
     virtual void flush(std::int64_t nowMs);
 
+    /// What one link may hold for its peer, at most: the answers the fault
+    /// shaper still holds back plus what the transport has not handed over. A
+    /// device's line holds a few kilobytes; a peer that asks without reading
+    /// cannot make the simulator grow past this.
+    static constexpr std::size_t kMaxHeldBytes = 64 * 1024;
+
 protected:
     /// Bytes from the peer.
     void deliver(const QByteArray &bytes);
@@ -49,12 +55,28 @@ protected:
     /// `destination`: the tag given to the output when it was produced.
     virtual void writeOut(const QByteArray &bytes, std::uint32_t destination) = 0;
     virtual void hangUp() {}
+    /// Output the transport holds and has not handed to the peer yet.
+    virtual std::size_t unsentBytes() const { return 0; }
+    /// The peer let kMaxHeldBytes pile up: the request being answered and the
+    /// rest of its arrival were dropped. The link drops the peer or goes on
+    /// answering once it reads again.
+    virtual void overflowed() = 0;
+    /// The bound is passed now: nothing more is answered until the link has
+    /// taken the overflow (after the arrival under way).
+    void overflow();
 
     SimHost &m_host;
     QString m_name;
     FaultShaper m_shaper;
     std::unique_ptr<SimSession> m_session;
     std::uint32_t m_destination = 0;  ///< tag of the output produced now
+
+private:
+    void submit(std::string_view text, bool registerAnswer);
+    /// Hands the transport what the fault shaper releases by now (never hangs up).
+    void writeDue(std::int64_t nowMs);
+    void takeOverflow();
+    bool m_overflow = false;
 };
 
 class SimHost : public QObject {

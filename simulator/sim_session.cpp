@@ -62,6 +62,7 @@ SimSession::~SimSession() { m_device.detach(this); }
 void SimSession::reset()
 {
     m_buffer.clear();
+    m_stopReading = false;
     if (m_raw)
         leaveRaw();
     m_hasPeer = false;
@@ -73,6 +74,7 @@ void SimSession::receive(std::string_view text)
     m_buffer.append(text);
     if (m_raw)
         m_lastRawInput = m_device.now();
+    m_receiving = true;
     // Either parser stops when the mode changes, so the rest goes to the other.
     bool wasRaw;
     do {
@@ -81,7 +83,18 @@ void SimSession::receive(std::string_view text)
             parseRaw();
         else
             parseCommands();
-    } while (wasRaw != m_raw && !m_buffer.empty());
+    } while (wasRaw != m_raw && !m_buffer.empty() && !m_stopReading);
+    m_receiving = false;
+    if (m_stopReading) {
+        m_buffer.clear();
+        m_stopReading = false;
+    }
+}
+
+void SimSession::stopReading()
+{
+    if (m_receiving)
+        m_stopReading = true;
 }
 
 void SimSession::tick(std::int64_t nowMs)
@@ -96,7 +109,7 @@ void SimSession::parseCommands()
 {
     std::size_t p = 0;
     const std::size_t n = m_buffer.size();
-    while (p < n && !m_raw) {
+    while (p < n && !m_raw && !m_stopReading) {
         const std::size_t start = p;
         while (p < n && std::isdigit(static_cast<unsigned char>(m_buffer[p])))
             ++p;
@@ -175,7 +188,7 @@ bool SimSession::nakByFault()
 
 void SimSession::parseRaw()
 {
-    while (!m_buffer.empty() && m_raw) {
+    while (!m_buffer.empty() && m_raw && !m_stopReading) {
         const char c = m_buffer[0];
         if (c == ':') {
             const std::size_t cr = m_buffer.find('\r');

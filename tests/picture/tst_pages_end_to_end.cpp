@@ -17,6 +17,7 @@
 #include "picture/image/image_page.h"
 #include "picture/output/output_page.h"
 #include "support/test_app.h"
+#include "support/traffic_journal.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -38,14 +39,27 @@ void choose(TSmallCombo *combo, int item)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(item)).center());
 }
 
-/// Lets the event loop run for `ms` (the device's answers arrive meanwhile).
-void runFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+/// Counts the times a widget is shown: a window shown and hidden again between
+/// two looks of a waiting loop (a busy machine) is still seen.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(TForm_Panel_MSG *watched) : m_watched(watched) { watched->installEventFilter(this); }
+    int shown = 0;
+    QString lastText;  ///< the text it showed last
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            ++shown;
+            lastText = m_watched->text();
+        }
+        return false;
+    }
+
+private:
+    TForm_Panel_MSG *m_watched;
+};
 
 }  // namespace
 
@@ -56,6 +70,7 @@ class TestPagesEndToEnd : public QObject {
     std::unique_ptr<test::TestApp> app;
     NotificationHub::Subscription sentFeed;
     QStringList sent;
+    test::TrafficJournal journal;
 
     TVRK_610_d &driver() { return app->driver(); }
     QLineEdit *edit(const QString &stem) { return app->child<QLineEdit>(QStringLiteral("Edit_") + stem); }
@@ -72,6 +87,7 @@ private slots:
         options.tcp = true;
         options.tcpPort = 0;
         device = std::make_unique<sim::SimHost>(*sim::findModel("VRK610"), options);
+        journal.watch(*device);
         QString error;
         if (!device->start(&error))
             QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + error));
@@ -94,6 +110,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app->child(QStringLiteral("panelPleaseWait"))->isHidden(), 15000);
     }
     void init() { sent.clear(); }
+    void cleanup() { journal.printIfFailed(); }
     void cleanupTestCase()
     {
         sentFeed.reset();
@@ -151,7 +168,9 @@ private slots:
         for (int v = from; v != to;) {
             v += to > from ? 1 : -1;
             bar->setSliderPosition(v);
-            runFor(15);
+            // The next move once the device has taken this one: each move is
+            // then one write, however slowly the machine answers.
+            QTRY_COMPARE_WITH_TIMEOUT(device->device().channelValue(idx(Reg::ALEV), 3), std::uint32_t(v), 15000);
         }
         bar->setSliderDown(false);
         QCOMPARE(sent.first(), QStringLiteral("3PC"));
@@ -172,17 +191,23 @@ private slots:
         auto *busy = TForm_Panel_MSG::of(app->shell());
         QVERIFY(busy && busy->isHidden());
         auto *button = app->child<QPushButton>(QStringLiteral("Button_AUTOCADM"));
+        ShowCounter shows(busy);
         button->click();
         QCOMPARE(sent, QStringList{"1yC"});
-        QTRY_VERIFY_WITH_TIMEOUT(busy->isVisible(), 15000);
-        QVERIFY(busy->text().endsWith(QLatin1String("...")));
+        QTRY_COMPARE_WITH_TIMEOUT(shows.shown, 1, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(busy->isHidden(), 15000);
+        QVERIFY2(shows.lastText.endsWith(QLatin1String("...")), qPrintable(shows.lastText));
         QCOMPARE(driver().AUTOCADM(), 0u);
 
-        // Again, and the device is gone before it is done.
+        // Again, and the device is gone before it is done: it goes the moment
+        // it reports the centring under way, whatever the machine's speed.
+        auto started = app->hub().subscribe(Reg::AUTOCADM, [&](TVRK_610_d &d, int) {
+            if (d.AUTOCADM() == 1 && device)
+                device.reset();
+        });
         button->click();
-        QTRY_VERIFY_WITH_TIMEOUT(busy->isVisible(), 15000);
-        device.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!device, 15000);
+        QCOMPARE(shows.shown, 2);
         QTRY_VERIFY_WITH_TIMEOUT(busy->isHidden(), 15000);
         QCOMPARE(driver().AUTOCADM(), 1u);
     }

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QNetworkDatagram>
+#include <QFile>
 #include <QProcess>
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -42,6 +44,18 @@ SimHost::Options loopback(bool tcp, bool udp, bool serial)
 QByteArray rec(std::uint8_t type, std::uint16_t param, const std::vector<std::uint8_t> &data = {})
 {
     return QByteArray::fromStdString(buildRecord(type, param, data)) + "\r\n";
+}
+
+/// A figure of /proc/PID/status in kilobytes ("VmRSS", "VmHWM"); -1 when absent.
+qint64 statusKb(qint64 pid, const char *field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field) && line.size() > qsizetype(std::strlen(field)) && line[qsizetype(std::strlen(field))] == ':')
+            return line.mid(qsizetype(std::strlen(field)) + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
 }
 
 }  // namespace
@@ -341,6 +355,67 @@ private slots:
         udp.writeDatagram("?", QHostAddress::LocalHost, host.udpPort());
         QTest::qWait(300);
         QVERIFY(!udp.hasPendingDatagrams());
+    }
+
+    // The program itself, measured from outside: a client that sends 20 000
+    // dump requests in one write and never reads makes it hold at most a few
+    // tens of kilobytes of answers (the peak resident memory barely moves), is
+    // dropped, and the next client is answered.
+    void programStaysSmallForAClientThatNeverReads()
+    {
+        QProcess sim;
+        sim.start(QStringLiteral(VARNEL_SIM_PATH), {QStringLiteral("--tcp-port"), QStringLiteral("0")});
+        QVERIFY(sim.waitForStarted(10000));
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAllStandardOutput()).contains("tcp 127.0.0.1:"), 15000);
+        const auto m = QRegularExpression(QStringLiteral("tcp 127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(out));
+        QVERIFY2(m.hasMatch(), out.constData());
+        const auto port = quint16(m.captured(1).toUInt());
+        {  // one answered request first, so that the baseline includes a served client
+            QTcpSocket warm;
+            warm.connectToHost(QHostAddress::LocalHost, port);
+            QVERIFY(warm.waitForConnected(3000));
+            warm.write("1#\r\n");
+            QByteArray dump;
+            QTRY_VERIFY_WITH_TIMEOUT((dump += warm.readAll()).contains("#0\r\n"), 15000);
+        }
+        const qint64 baselineKb = statusKb(sim.processId(), "VmRSS");
+        QVERIFY(baselineKb > 0);
+
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to), 0);
+        QByteArray requests;
+        for (int i = 0; i < 20000; ++i)
+            requests += "1#\r\n";  // some 50 MB of answers
+        QCOMPARE(::send(fd, requests.constData(), std::size_t(requests.size()), 0), ssize_t(requests.size()));
+        auto dropped = [fd] {
+            char c;
+            const ssize_t n = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+            return n == 0 || (n < 0 && errno == ECONNRESET);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(dropped(), 30000);
+        ::close(fd);
+
+        QTcpSocket next;
+        next.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(next.waitForConnected(3000));
+        next.write("?");
+        QByteArray answer;
+        QTRY_COMPARE_WITH_TIMEOUT(answer += next.readAll(), QByteArray("DEV41\r\n"), 15000);
+
+        const qint64 peakKb = statusKb(sim.processId(), "VmHWM");
+        const qint64 nowKb = statusKb(sim.processId(), "VmRSS");
+        qInfo("varnel-sim resident memory: %lld kB before the client, peak %lld kB, %lld kB after it", baselineKb,
+              peakKb, nowKb);
+        // Unbounded, 2 000 such requests alone grew it by over 40 MB.
+        QVERIFY2(peakKb - baselineKb < 16 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(peakKb - baselineKb)));
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(10000));
     }
 
     void programPrintsItsLinksAndAnswers()

@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,23 +14,33 @@ namespace varnel::app {
 
 namespace {
 int g_pipe[2] = {-1, -1};
+std::atomic<bool> g_requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 extern "C" void onTerminationSignal(int)
 {
+    // Only async-signal-safe work here: note it and wake the event loop. The
+    // socket does not block, so signals after the loop has gone cost nothing.
+    g_requested.store(true);
     const char c = 1;
-    // Only async-signal-safe work here: wake the event loop.
     [[maybe_unused]] const auto n = ::write(g_pipe[0], &c, 1);
 }
 }  // namespace
 
+bool terminationRequested() { return g_requested.load(); }
+
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
-    if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0)
-        return;
+    g_requested.store(false);  // one per process; tests make several in turn
+    if (g_pipe[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_pipe) != 0)
+            return;
+    }
     auto *notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
-        char c = 0;
-        [[maybe_unused]] const auto n = ::read(g_pipe[1], &c, 1);
+        char c[16];
+        while (::read(g_pipe[1], c, sizeof c) > 0) {
+        }
         onSignal();
     });
     struct sigaction sa {};
@@ -39,25 +51,19 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     ::sigaction(SIGTERM, &sa, nullptr);
 }
 
-TerminationSignals::~TerminationSignals()
-{
-    struct sigaction sa {};
-    sa.sa_handler = SIG_DFL;
-    sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGINT, &sa, nullptr);
-    ::sigaction(SIGTERM, &sa, nullptr);
-}
+// The handlers are left in place: a signal during the rest of the teardown is
+// only noted, and the process ends with the status the close gave it.
+TerminationSignals::~TerminationSignals() = default;
 
 void TerminationSignals::setWindow(QWidget *window)
 {
     m_window = window;
-    if (m_requested && m_window)
+    if (requested() && m_window)
         m_window->close();
 }
 
 void TerminationSignals::onSignal()
 {
-    m_requested = true;
     // A message box waiting for the operator is answered "Cancel" first; its
     // caller goes on, and the close below (or after start-up) follows.
     for (int guard = 0; guard < 16; ++guard) {

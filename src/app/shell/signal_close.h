@@ -3,12 +3,20 @@
 // user-interface thread, so the program stops the way "Exit" stops it (settings
 // written, link closed) at any moment: during start-up, and while a message box
 // is open (the box is dismissed first, as if the operator had cancelled it).
+//
+// Once a termination was asked for, nothing may wait for an operator again: the
+// message boxes answer by themselves (see terminationRequested()), and the
+// handlers stay installed until the process ends, so that a second signal during
+// the teardown changes nothing.
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 namespace varnel::app {
+
+/// Whether SIGINT or SIGTERM has come to this process.
+bool terminationRequested();
 
 class TerminationSignals : public QObject {
     Q_OBJECT
@@ -22,13 +30,12 @@ public:
     /// carried out now.
     void setWindow(QWidget *window);
     /// A signal came.
-    bool requested() const { return m_requested; }
+    bool requested() const { return terminationRequested(); }
 
 private:
     void onSignal();
 
     QPointer<QWidget> m_window;
-    bool m_requested = false;
 };
 
 }  // namespace varnel::app

@@ -1,18 +1,30 @@
 #include "logos/transfer/queued_transfer_driver.h"
 
-#include <QMetaObject>
 #include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <cstdint>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace varnel::logos {
 
 QueuedTransferDriver::QueuedTransferDriver(TransferDriver &inner)
     : m_inner(inner), m_context(std::make_unique<QObject>())
 {
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wakeFd < 0)
+        qFatal("QueuedTransferDriver: eventfd failed: %s", strerror(errno));
+    m_wakeNotifier = std::make_unique<QSocketNotifier>(m_wakeFd, QSocketNotifier::Read);
+    QObject::connect(m_wakeNotifier.get(), &QSocketNotifier::activated, m_context.get(), [this] { onWake(); });
 }
 
 QueuedTransferDriver::~QueuedTransferDriver()
 {
     flush();
+    m_wakeNotifier.reset();
+    ::close(m_wakeFd);
 }
 
 void QueuedTransferDriver::enqueue(std::function<void()> call)
@@ -28,8 +40,23 @@ void QueuedTransferDriver::enqueue(std::function<void()> call)
         flush();
         return;
     }
-    // Dropped by Qt if the context is gone; flush() then does the work.
-    QMetaObject::invokeMethod(m_context.get(), [this] { flush(); }, Qt::QueuedConnection);
+    wakeOwner();
+}
+
+void QueuedTransferDriver::wakeOwner()
+{
+    const std::uint64_t one = 1;
+    // A full counter (never in practice) still leaves the descriptor readable.
+    while (::write(m_wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+void QueuedTransferDriver::onWake()
+{
+    std::uint64_t count = 0;
+    while (::read(m_wakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+    flush();
 }
 
 void QueuedTransferDriver::flush()
@@ -53,7 +80,6 @@ void QueuedTransferDriver::flush()
         call();
     }
 }
-
 void QueuedTransferDriver::hookReceive(std::function<void(std::string)> onText)
 {
     flush();  // an earlier transfer's restore first

@@ -14,6 +14,7 @@
 #include "logos/loader/logo_frame_load.h"
 #include "picture/controls/small_combo.h"
 #include "support/test_app.h"
+#include "support/traffic_journal.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -26,6 +27,9 @@ using namespace varnel::logos;
 using namespace varnel::test;
 
 namespace {
+
+/// What the application and the device said last, printed when a test fails.
+test::TrafficJournal g_journal;
 
 /// The simulated device and what the application sent it.
 struct Device {
@@ -41,6 +45,7 @@ struct Device {
             if (incoming)
                 received += bytes;
         };
+        g_journal.watch(*host);
     }
     /// The transfer records received, without their line ends.
     QStringList records() const
@@ -123,6 +128,8 @@ QImage stored(const sim::StoredPicture &p)
 class TestLoaderEndToEnd : public QObject {
     Q_OBJECT
 private slots:
+    void init() { g_journal.clear(); }
+    void cleanup() { g_journal.printIfFailed(); }
     void stillLogoReachesLogo3();
     void abortSendsTheAbortRecord();
     void silentDeviceTimesOutAndTheLinkComesBackAt9600();

@@ -28,28 +28,6 @@ using namespace varnel;
 using namespace varnel::logos;
 using namespace varnel::logos::test;
 
-#if defined(__SANITIZE_THREAD__)
-#define VARNEL_UNDER_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VARNEL_UNDER_TSAN 1
-#endif
-#endif
-
-#ifdef VARNEL_UNDER_TSAN
-// Qt is not built with ThreadSanitizer: it hands a queued call (the drain the
-// QueuedTransferDriver posts from the worker) to the user-interface thread under
-// its own lock and reference count, which the sanitizer cannot see, so the
-// call's slot object looks shared without synchronisation. Only races with an
-// access inside QMetaObject::invokeMethod are excused, i.e. the worker posting a
-// queued call; what the queued calls then do runs from the event loop, outside
-// it, and stays checked, as does everything the workers and the pollers touch.
-extern "C" const char *__tsan_default_suppressions()
-{
-    return "race:QMetaObject::invokeMethod\n";
-}
-#endif
-
 namespace {
 
 QImage testPicture(int w, int h)
