@@ -76,11 +76,28 @@ bool TChannelCache::store(Reg reg, std::uint32_t pchan, std::uint32_t value)
     if (!s || pchan >= std::uint32_t(kChannels))
         return false;
     auto &row = m_values[*s];
-    if (pchan == 0)
+    if (pchan == 0) {
         row.fill(value);
-    else
+        m_known[*s] = std::uint16_t((1u << kChannels) - 1);
+    } else {
         row[pchan] = value;
+        m_known[*s] |= std::uint16_t(1u << pchan);
+    }
     return true;
+}
+
+bool TChannelCache::known(Reg reg, int channel) const
+{
+    const auto s = slot(reg);
+    return s && channel >= 0 && channel < kChannels && (m_known[*s] & (1u << channel)) != 0;
+}
+
+std::optional<int> sourceSignalType(const TChannelCache &cache, std::uint32_t source)
+{
+    constexpr std::uint32_t kLastSource = 12;  // "Frame 4"
+    if (source < 1 || source > kLastSource || !cache.known(Reg::PRGBI, int(source)))
+        return std::nullopt;
+    return int(cache.value(Reg::PRGBI, int(source)));
 }
 
 std::uint32_t TChannelCache::value(Reg reg, int channel) const

@@ -81,11 +81,21 @@ public:
     bool store(Reg reg, std::uint32_t pchan, std::uint32_t value);
     /// The cached value of `channel` (0..12; 0 for anything else or an uncached register).
     std::uint32_t value(Reg reg, int channel) const;
+    /// Whether the device has reported `channel`'s value (directly, or for
+    /// channel 0, which gives every channel its value).
+    bool known(Reg reg, int channel) const;
 
 private:
     static std::optional<std::size_t> slot(Reg reg);
     std::array<std::array<std::uint32_t, kChannels>, kRegisters.size()> m_values{};
+    std::array<std::uint16_t, kRegisters.size()> m_known{};  // a bit per channel
 };
+
+/// The signal type source `source` (inputs 1..8 and frames 9..12 alike) is
+/// treated as by the picture adjustments, the alignment caption and the busy
+/// window: the one cached for its channel, once the device has reported it
+/// (a frame's only through channel 0); none before that, or for no source.
+std::optional<int> sourceSignalType(const TChannelCache &cache, std::uint32_t source);
 
 /// Keeps `cache` up to date from the reports of the cached registers, before
 /// any window hears them.

@@ -208,7 +208,11 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
         return finish();
     result.read = true;
 
-    auto reject = [&](std::string_view k) { result.rejectedKeys << QString::fromLatin1(k.data(), qsizetype(k.size())); };
+    // A key without a line is missing; a line whose value cannot be used is refused.
+    auto reject = [&](std::string_view k) {
+        QStringList &list = entries.value(k) ? result.rejectedKeys : result.missingKeys;
+        list << QString::fromLatin1(k.data(), qsizetype(k.size()));
+    };
     auto integer = [&](std::string_view k, std::int64_t lo, std::int64_t hi,
                        bool zeroKept = false) -> std::optional<int> {
         const auto text = entries.value(k);
@@ -221,7 +225,12 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
     };
     auto linkText = [&](std::string_view k) -> std::optional<QString> {
         const auto text = entries.value(k);
-        if (!text || text->empty() || text->size() > kMaxLinkTextLength) {
+        if (!text || text->empty()) {
+            // "Port=" is what a machine without serial ports writes: nothing to apply.
+            result.missingKeys << QString::fromLatin1(k.data(), qsizetype(k.size()));
+            return std::nullopt;
+        }
+        if (text->size() > kMaxLinkTextLength) {
             reject(k);
             return std::nullopt;
         }

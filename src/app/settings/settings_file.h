@@ -73,9 +73,12 @@ struct SettingsReadResult {
     bool read = false;
     /// The file could not be opened or was not a settings file at all (too large).
     QString error;
-    /// Keys whose value was missing, not a number or out of range, so the previous
-    /// value stayed.
+    /// Keys whose value was there but not a number, out of range or unknown, so
+    /// the previous value stayed; the operator is told about these.
     QStringList rejectedKeys;
+    /// Keys the file does not hold (a file edited by hand): the previous value
+    /// stayed, without a word.
+    QStringList missingKeys;
 };
 
 /// Name of the settings file: `title` + ".ini".

@@ -24,7 +24,24 @@ SettingsReadResult TSettingsStore::read(AppSettings &settings, LinkAccess &link,
                         .arg(QFileInfo(backupPath()).fileName());
         m_prompter.tell(text, MessagePrompter::Kind::Warning);
     }
+    tellRefused(result);
     return result;
+}
+
+void TSettingsStore::tellRefused(const SettingsReadResult &result)
+{
+    // One message for the whole file: a preset that lost a field must not
+    // change without the operator knowing.
+    if (result.rejectedKeys.isEmpty())
+        return;
+    m_prompter.tell(refusedKeysMessage(QFileInfo(m_path).fileName(), result.rejectedKeys),
+                    MessagePrompter::Kind::Warning);
+}
+
+QString refusedKeysMessage(const QString &fileName, const QStringList &keys)
+{
+    return QStringLiteral("%1: these values could not be used and the previous ones were kept: %2.")
+        .arg(fileName, keys.join(QStringLiteral(", ")));
 }
 
 SettingsReadResult TSettingsStore::readFile(const QString &path, AppSettings &settings, LinkAccess &link,

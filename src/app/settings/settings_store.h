@@ -13,6 +13,9 @@
 
 namespace varnel::app {
 
+/// The warning listing the keys of `fileName` whose values were refused.
+QString refusedKeysMessage(const QString &fileName, const QStringList &keys);
+
 class TSettingsStore {
 public:
     explicit TSettingsStore(MessagePrompter &prompter);
@@ -20,7 +23,8 @@ public:
     void setPath(const QString &path) { m_path = path; }
     const QString &path() const { return m_path; }
 
-    /// Reads the file into `settings` and the driver's link (through `link`).
+    /// Reads the file into `settings` and the driver's link (through `link`);
+    /// the keys whose values were refused are told in one warning.
     SettingsReadResult read(AppSettings &settings, LinkAccess &link, const QStringList &serialPorts);
     /// Writes the file; asks first when a read failed its checksum. A file that
     /// was there but not applied (refused, or of another version) is first kept
@@ -35,6 +39,8 @@ public:
     QString writeFile(const QString &path, const AppSettings &settings, const LinkParameters &driverLink);
 
 private:
+    void tellRefused(const SettingsReadResult &result);
+
     MessagePrompter &m_prompter;
     TCheckSum_NordvikDeveloppement m_checksum;
     SettingsFile m_file{m_checksum};

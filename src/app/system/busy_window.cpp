@@ -106,8 +106,10 @@ void TForm_Panel_MSG::refresh()
     r.autoCenteringMain = d.AUTOCADM() == 1;
     r.autoCenteringPreview = d.AUTOCADP() == 1;
     r.autoSetting = d.AUTOSET() == 1;
-    r.mainSignalType = int(cache.value(Reg::PRGBI, int(d.ICHNM())));
-    r.previewSignalType = int(cache.value(Reg::PRGBI, int(d.ICHNP())));
+    // The same signal type as the Image page's: none (an empty caption) for a
+    // source whose type the device has not reported.
+    r.mainSignalType = sourceSignalType(cache, d.ICHNM()).value_or(-1);
+    r.previewSignalType = sourceSignalType(cache, d.ICHNP()).value_or(-1);
     // When all are done the text stays as it was; the window only hides.
     if (const std::optional<QString> text = busyText(r))
         showMessage(*text);

@@ -186,26 +186,38 @@ void TVRK_610_d::storeValue(std::uint16_t index, std::uint32_t value)
         if (index == kDEV)
             deviceAnswered(value);
         m_values[index] = value;
+        m_reported[index] = 1;
         break;
     case Storage::PerChannel: {
         const std::uint32_t channel = m_values[kPCHAN];
-        if (channel == 0)
+        if (channel == 0) {
             m_channelValues[index].fill(value);
-        else if (channel <= std::uint32_t(kChannelCount))
+            m_reported[index] = std::uint16_t((1u << kChannelCount) - 1);
+        } else if (channel <= std::uint32_t(kChannelCount)) {
             m_channelValues[index][channel - 1] = value;
+            m_reported[index] |= std::uint16_t(1u << (channel - 1));
+        }
         break;
     }
     case Storage::Octet:
         storeOctet(index - kFirstOctet, value);
+        m_reported[index] = 1;
         break;
     case Storage::Port:
         storePort(value);
+        m_reported[index] = 1;
         break;
     case Storage::Mask:
         m_values[index] = value;
         storeMask(value);
+        m_reported[index] = 1;
         break;
     }
+}
+
+bool TVRK_610_d::ReportedChannel(std::uint16_t index, int channel) const
+{
+    return channel >= 1 && channel <= kChannelCount && (m_reported[index] & (1u << (channel - 1))) != 0;
 }
 
 void TVRK_610_d::storeOctet(int octet, std::uint32_t value)

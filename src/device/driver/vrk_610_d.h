@@ -82,6 +82,14 @@ public:
     /// Element `channel` (1..8, else 1) of a channel-indexed register, whatever PCHAN says.
     std::uint32_t ReadChannelVar(std::uint16_t index, int channel) const;
     std::uint32_t ReadChannelVar(Reg reg, int channel) const { return ReadChannelVar(idx(reg), channel); }
+    /// Whether the device has reported the register since the driver was made
+    /// (a channel-indexed one: for any channel). Until then the copy holds 0,
+    /// which is no value of the device's.
+    bool Reported(std::uint16_t index) const { return m_reported[index] != 0; }
+    bool Reported(Reg reg) const { return Reported(idx(reg)); }
+    /// The same for element `channel` (1..8) of a channel-indexed register.
+    bool ReportedChannel(std::uint16_t index, int channel) const;
+    bool ReportedChannel(Reg reg, int channel) const { return ReportedChannel(idx(reg), channel); }
     /// Writes a register: sends "value + command code" (writable registers only).
     /// The local copy changes only when the device reports the value.
     void WriteVar(std::uint16_t index, std::uint32_t value);
@@ -246,6 +254,8 @@ private:
 
     std::array<std::uint32_t, kRegisterCount> m_values{};
     std::array<std::array<std::uint32_t, kChannelCount>, kRegisterCount> m_channelValues{};
+    // Per register, a bit per channel (bit 0: channel 1) or bit 0 alone.
+    std::array<std::uint16_t, kRegisterCount> m_reported{};
     std::array<std::array<std::uint32_t, 4>, 3> m_octets{};  // [local, remote, gateway][octet]
     std::array<std::string, 3> m_addressText;  // empty until an octet is reported
     std::int32_t m_localPort = 0;

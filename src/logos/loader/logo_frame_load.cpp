@@ -518,9 +518,8 @@ void TLogoFrameLoad::load(const QString &path, bool addToHistory)
         m_movie = movie;
         m_movie->start();
         m_movie->setPaused(!isVisible());
-        // The keyed flag becomes the level, as if the operator had set it.
-        setLevel(m_animation.keyed ? 1 : 0);
-        sendLevel(m_level);
+        // The keyed flag stays with the animation: the device's luma level is
+        // the operator's for recording, and loading a file must not change it.
     } else {
         m_source = std::move(loaded.still);
         m_kind = PictureKind::Still;
@@ -753,7 +752,7 @@ void TLogoFrameLoad::transferToDevice()
     HeldPicture held;
     held.kind = m_kind;
     held.workEmpty = workEmpty();
-    held.lumaLevel = m_level;
+    held.lumaLevel = m_kind == PictureKind::Animation ? (m_animation.keyed ? 1 : 0) : m_level;
     held.alphaKeyed = m_kind == PictureKind::Still && m_preparation.AlphaKeyed();
     held.frameCount = m_animation.frameCount;
     held.frameDelayMs = m_animation.delayMs;

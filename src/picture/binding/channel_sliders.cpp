@@ -36,6 +36,7 @@ TChannelSliders::TChannelSliders(NotificationHub &hub, app::MessagePrompter &pro
         row.paced = false;  // the column's one buffer is shared below
         const Reg reg = base.reg;
         row.valueSource = [&cache, reg, k] { return cache.value(reg, k); };
+        row.valueKnown = [this, reg, k] { return m_driver.ReportedChannel(reg, k); };
         row.beforeWrite = [this, k](TVRK_610_d &d) { m_selection.select(d, k); };
         row.followsDuringDrag = true;
         auto *s = new TRegisterSlider(hub, prompter, row, this);
@@ -43,8 +44,11 @@ TChannelSliders::TChannelSliders(NotificationHub &hub, app::MessagePrompter &pro
         if (m_buffer)
             s->shareBuffer(m_buffer);
         connect(s, &TRegisterSlider::operatorSends, this, [this, k](TRegisterSlider::Origin origin) {
-            if (origin == TRegisterSlider::Origin::Entry)
-                m_selection.rearm();  // an entry always names its channel first
+            // An entry or a step names its channel first, as a drag does at its
+            // start: another control may have written PCHAN since, and its report
+            // may not be in yet.
+            if (origin != TRegisterSlider::Origin::Drag)
+                m_selection.rearm();
             takeOverBuffer(k);
         });
         m_sliders.push_back(s);

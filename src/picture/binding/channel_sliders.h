@@ -4,9 +4,9 @@
 // channel PCHAN names, so each value goes out after the channel it belongs to.
 //
 // TChannelSelection: when PCHAN must be written before a value of channel k.
-// It is written at the start of every drag and of every entry, and whenever the
-// channel differs from the one written last (a key or wheel step on another
-// input's slider) or the device reports another channel (another page chose one).
+// It is written at the start of every drag, before every step (arrow, page,
+// wheel, key) and every entry, and whenever the channel differs from the one
+// written last or the device reports another channel (another page chose one).
 //
 // TChannelSliders: one register slider per channel 1..n of one register. They
 // show the shell's channel cache: a report refreshes the slider of channel PCHAN

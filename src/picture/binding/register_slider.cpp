@@ -99,6 +99,11 @@ std::uint32_t TRegisterSlider::currentValue() const
     return m_row.valueSource ? m_row.valueSource() : m_driver.ReadVar(m_row.reg);
 }
 
+bool TRegisterSlider::currentValueKnown() const
+{
+    return m_row.valueKnown ? m_row.valueKnown() : m_driver.Reported(m_row.reg);
+}
+
 void TRegisterSlider::refresh()
 {
     show();
@@ -159,7 +164,7 @@ void TRegisterSlider::onAction(std::size_t view, int action)
     // or key step is a complete scroll of its own.
     const bool drag = action == QAbstractSlider::SliderMove && v.bar->isSliderDown();
     v.tag = drag ? 1 : 0;
-    send(std::uint32_t(v.bar->sliderPosition()));
+    send(std::uint32_t(v.bar->sliderPosition()), drag ? Origin::Drag : Origin::Step);
 }
 
 void TRegisterSlider::onPressed(std::size_t view)
@@ -171,11 +176,15 @@ void TRegisterSlider::onReleased(std::size_t view)
 {
     View &v = m_views[view];
     v.tag = 0;
-    send(std::uint32_t(v.bar->sliderPosition()));  // the end of the scroll: final position
+    send(std::uint32_t(v.bar->sliderPosition()), Origin::Drag);  // the end of the scroll: final position
 }
 
 std::optional<std::uint32_t> TRegisterSlider::acceptedEntry(int entry) const
 {
+    // One rule for every converted slider (positions, colours, zoom sizes): an
+    // entry outside the displayed range is refused, never replaced by the
+    // middle of the range, which would move the picture to a value nobody
+    // typed (a zoom of 90 % would become 150 %).
     const int lo = m_row.conversion ? m_row.conversion->ValMinAffichage() : m_row.entryMin;
     const int hi = m_row.conversion ? m_row.conversion->ValMaxAffichage() : m_row.entryMax;
     if (entry < lo || entry > hi)
@@ -205,8 +214,12 @@ void TRegisterSlider::onEnter(std::size_t view)
         return;
     }
     // A refused entry sends the current value again: the device's answer
-    // restores the display.
-    send(acceptedEntry(entry).value_or(currentValue()), Origin::Entry);
+    // restores the display. A value the device never reported is only the
+    // copy's 0: nothing goes out, and its first report will set the edit.
+    if (const std::optional<std::uint32_t> accepted = acceptedEntry(entry))
+        send(*accepted, Origin::Entry);
+    else if (currentValueKnown())
+        send(currentValue(), Origin::Entry);
 }
 
 // --- TSlotSlider ----------------------------------------------------------------

@@ -57,6 +57,9 @@ struct RegisterSliderRow {
     int largeStep = 0;
     /// The value shown and sent again for a refused entry (default: the driver's copy).
     std::function<std::uint32_t()> valueSource = {};
+    /// Whether the device has reported that value (default: the driver's
+    /// copy of the register was reported).
+    std::function<bool()> valueKnown = {};
     /// A report moves the scrollbar even while its thumb is dragged.
     bool followsDuringDrag = false;
 };
@@ -64,8 +67,9 @@ struct RegisterSliderRow {
 class TRegisterSlider : public QObject {
     Q_OBJECT
 public:
-    /// Where an operator's value comes from.
-    enum class Origin { Scroll, Entry };
+    /// Where an operator's value comes from: a thumb drag (its moves and its
+    /// release), a step of its own (arrow, page, wheel, key) or an entry.
+    enum class Origin { Drag, Step, Entry };
 
     TRegisterSlider(NotificationHub &hub, app::MessagePrompter &prompter, RegisterSliderRow row,
                     QObject *parent = nullptr);
@@ -101,8 +105,10 @@ public:
     QString displayText(std::uint32_t value) const;
     /// The value shown now (the row's source, else the driver's copy).
     std::uint32_t currentValue() const;
+    /// Whether the device has reported the current value.
+    bool currentValueKnown() const;
     /// Sends a value chosen by the operator (paced when the row says so).
-    void send(std::uint32_t value, Origin origin = Origin::Scroll);
+    void send(std::uint32_t value, Origin origin = Origin::Step);
     /// The device value an entry sends, or nothing when it is refused: outside
     /// the row's entry range (the conversion's displayed range for converted
     /// rows) or, once converted, outside the register's range.

@@ -31,10 +31,10 @@ namespace varnel::picture {
 
 namespace {
 
-constexpr int kDurationMin = 5;    // 0.5 s
-constexpr int kDurationMax = 250;  // 25 s on the slider; 25.5 s may be typed
-constexpr int kDurationEntryMin = 5;
-constexpr int kDurationEntryMax = 255;
+// 0.5 s to 25 s, on the slider and typed alike: 255 is holding, which only
+// the "Holding" button gives, and 251..254 are neither.
+constexpr int kDurationMin = 5;
+constexpr int kDurationMax = 250;
 constexpr int kLargeStep = 10;
 
 const std::array<Reg, 8> kMaskPipRegs{Reg::EFFPA, Reg::EFFPB, Reg::EFFPC, Reg::EFFPD,
@@ -621,9 +621,10 @@ void TEffectsPanel::durationEntered()
         m_context.prompter.tell(QString::fromStdString(entry.message), app::MessagePrompter::Kind::Error);
         return;
     }
-    if (entry.tenths < kDurationEntryMin || entry.tenths > kDurationEntryMax) {
-        // Refused: the device's own value goes out again and the edit shows the slot's.
-        if (m_slots.maySend())
+    if (entry.tenths < kDurationMin || entry.tenths > kDurationMax) {
+        // Refused: the device's own value goes out again, if it ever reported
+        // one, and the edit shows the slot's.
+        if (m_slots.maySend() && m_context.driver.Reported(Reg::EFFDUR))
             m_context.driver.setEFFDUR(m_context.driver.EFFDUR());
         m_durationEdit->setText(
             QString::fromStdString(durationText(m_slots.slot(m_slots.currentSlot()).get(Reg::EFFDUR))));

@@ -143,7 +143,7 @@ void TForm_CadragePIP::controlChanged(PipField field, int value)
         return;
     }
     const bool horizontal = field == PipField::MaskHSIZ || field == PipField::PiPHSIZ;
-    const LockedSizes sizes = lockedSizes(horizontal, value, *ratio, false);
+    const LockedSizes sizes = lockedSizes(horizontal, value, *ratio, false, pipSizeRange(windowSize));
     if (!sizes.send) {
         m_control->setField(field, int(driver().ReadVar(row.reg)));  // back to the device's value
         return;

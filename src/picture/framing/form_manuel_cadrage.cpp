@@ -249,12 +249,12 @@ void TForm_ManuelCadrage::spinChanged(Reg reg, int value)
 
 void TForm_ManuelCadrage::sendLocked(bool horizontal, Reg changed, int value, double ratio, bool clampPartner)
 {
-    const LockedSizes sizes = lockedSizes(horizontal, value, ratio, clampPartner);
+    const bool window = changed == Reg::EFFPC || changed == Reg::EFFPD;
+    const LockedSizes sizes = lockedSizes(horizontal, value, ratio, clampPartner, pipSizeRange(window));
     if (!sizes.send) {
         setSpinQuietly(changed, int(driver().ReadVar(changed)));
         return;
     }
-    const bool window = changed == Reg::EFFPC || changed == Reg::EFFPD;
     const Reg h = window ? Reg::EFFPC : Reg::EFFPG;
     const Reg v = window ? Reg::EFFPD : Reg::EFFPH;
     TEffectSlots &presets = m_keys->effectSlots();

@@ -1,5 +1,6 @@
 #include "picture/framing/pip_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace varnel::picture {
@@ -216,30 +217,36 @@ std::optional<double> pipLockRatio(std::uint32_t width, std::uint32_t widthFallb
     return double(w) / double(h);
 }
 
-LockedSizes lockedSizes(bool horizontalChanged, int value, double ratio, bool clampPartner)
+SizeRange pipSizeRange(bool window)
+{
+    const RegisterInfo &info = registerInfo(window ? Reg::EFFPC : Reg::EFFPG);
+    return {info.minimum, info.maximum};
+}
+
+LockedSizes lockedSizes(bool horizontalChanged, int value, double ratio, bool clampPartner, SizeRange range)
 {
     LockedSizes out;
     out.horizontalFirst = horizontalChanged;
-    const std::int64_t partner = horizontalChanged ? roundHalfEven(value / ratio) : roundHalfEven(value * ratio);
+    // Partner of a size, and the size that goes with a partner.
+    auto partnerOf = [&](double v) { return roundHalfEven(horizontalChanged ? v / ratio : v * ratio); };
+    auto sizeFor = [&](double p) { return roundHalfEven(horizontalChanged ? p * ratio : p / ratio); };
+    auto put = [&](std::int64_t changed, std::int64_t partner) {
+        out.send = true;
+        out.horizontal = int(horizontalChanged ? changed : partner);
+        out.vertical = int(horizontalChanged ? partner : changed);
+        return out;
+    };
+    const std::int64_t partner = partnerOf(value);
     if (partner < 0)
         return out;
-    if (partner > 255) {
+    if (partner > range.hi) {
         if (!clampPartner)
             return out;
-        out.send = true;
-        if (horizontalChanged) {
-            out.horizontal = int(roundHalfEven(ratio * 255));
-            out.vertical = 255;
-        } else {
-            out.vertical = int(roundHalfEven(255 / ratio));
-            out.horizontal = 255;
-        }
-        return out;
+        return put(sizeFor(range.hi), range.hi);
     }
-    out.send = true;
-    out.horizontal = horizontalChanged ? value : int(partner);
-    out.vertical = horizontalChanged ? int(partner) : value;
-    return out;
+    if (partner < range.lo)
+        return put(std::clamp<std::int64_t>(sizeFor(range.lo), range.lo, range.hi), range.lo);
+    return put(value, partner);
 }
 
 }  // namespace varnel::picture

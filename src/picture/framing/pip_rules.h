@@ -148,11 +148,21 @@ struct LockedSizes {
     bool horizontalFirst = true;
     bool operator==(const LockedSizes &) const = default;
 };
+/// The range of a size register: the window's sizes cannot go below 30.
+struct SizeRange {
+    int lo = 0;
+    int hi = 255;
+};
+/// The range of the sizes a lock couples (EFFPC/EFFPD or EFFPG/EFFPH).
+SizeRange pipSizeRange(bool window);
+
 /// A locked size typed into a spin box (or dragged, `clampPartner` false).
 /// Partner = round(h / ratio) or round(v * ratio), halves to even. A partner
-/// above 255 is clamped with the changed size reduced to match when
+/// above the range is clamped with the changed size reduced to match when
 /// `clampPartner` (the window's spin boxes); otherwise, and for a partner
-/// below 0, nothing is sent.
-LockedSizes lockedSizes(bool horizontalChanged, int value, double ratio, bool clampPartner);
+/// below 0, nothing is sent. A partner between 0 and the range's low end is
+/// raised to it and the changed size moved to keep the ratio, as far as the
+/// range allows: the register would not hold the smaller value.
+LockedSizes lockedSizes(bool horizontalChanged, int value, double ratio, bool clampPartner, SizeRange range = {});
 
 }  // namespace varnel::picture

@@ -291,6 +291,7 @@ QWidget *TImagePage::buildZoomSubPage(bool preview, QWidget *host)
         {
             row(stem(preview, "ZMHPM", "ZMHPP"), r.zmhp, "H. zoom pos", nullptr, 0, 255, 128),
             row(stem(preview, "ZMVPM", "ZMVPP"), r.zmvp, "V. zoom pos", nullptr, 0, 255, 128),
+            // Entries outside 100..200 % are refused like those of any converted slider.
             row(stem(preview, "ZMHSZM", "ZMHSZP"), r.zmhsz, "H. zoom size", zoom, 0, 200, 100),
             row(stem(preview, "ZMVSZM", "ZMVSZP"), r.zmvsz, "V. zoom size", zoom, 0, 200, 100),
         },
@@ -357,7 +358,7 @@ QString TImagePage::notAvailableText(bool preview) const
     if ((source == 1 && ref == 9) || (source == 8 && ref == 10))
         text = QStringLiteral("Not available for the referenced input (SEAMLESS mode)");
     // The audio-only text wins when both apply.
-    if (source >= 1 && source <= 8 && shell().channels.value(Reg::PRGBI, int(source)) == app::kSignalTypeAudioOnly)
+    if (app::sourceSignalType(shell().channels, source) == app::kSignalTypeAudioOnly)
         text = QStringLiteral("     Not available for the audio input (SIGNAL TYPE)");
     return text;
 }
@@ -374,8 +375,10 @@ void TImagePage::refreshNotAvailable()
 
 bool TImagePage::adjustmentVisible(bool preview, app::Adjustment a) const
 {
+    // A source whose signal type is not known yet (a frame whose channel the
+    // device never reported, or none) shows none of the adjustments.
     const std::uint32_t source = preview ? driver().ICHNP() : driver().ICHNM();
-    const int type = source >= 1 && source <= 8 ? int(shell().channels.value(Reg::PRGBI, int(source))) : -1;
+    const int type = app::sourceSignalType(shell().channels, source).value_or(-1);
     return app::adjustmentShown(type, preview ? driver().IFAMP() : driver().IFAMM(), a);
 }
 
@@ -436,9 +439,8 @@ void TImagePage::refreshAdjustments()
         }
         // The alignment button says what the device will do for the signal type.
         const std::uint32_t source = preview ? driver().ICHNP() : driver().ICHNM();
-        if (source >= 1 && source <= 8) {
-            const std::string_view caption =
-                app::alignmentCaption(int(shell().channels.value(Reg::PRGBI, int(source))));
+        if (const std::optional<int> type = app::sourceSignalType(shell().channels, source)) {
+            const std::string_view caption = app::alignmentCaption(*type);
             if (!caption.empty())
                 side(preview).alignment->setText(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
         }

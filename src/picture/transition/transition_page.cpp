@@ -408,8 +408,10 @@ void TTransitionPage::frameFadeEntered()
         return;
     }
     if (entry.tenths < kFrameFadeMin || entry.tenths > kFrameFadeMax) {
-        // Refused: the device's answer to its own value restores the edit.
-        driver().setLFRAMEDUR(driver().LFRAMEDUR());
+        // Refused: the device's answer to its own value restores the edit;
+        // before its first report there is no value of its own to send.
+        if (driver().Reported(Reg::LFRAMEDUR))
+            driver().setLFRAMEDUR(driver().LFRAMEDUR());
         return;
     }
     driver().setLFRAMEDUR(std::uint32_t(entry.tenths));

@@ -310,8 +310,12 @@ TEST_F(SettingsFileTest, KeysIgnoreCaseOrderAndUnknownLines)
     EXPECT_TRUE(settings.effectKeys[3].EFFNOSCAL);
     EXPECT_EQ(settings.effectKeys[1].EFFDUR, 16);
     EXPECT_EQ(link.log, QStringList{"type=CON_UDP"});
-    EXPECT_TRUE(r.rejectedKeys.contains("SAVE_NAME_INPUT1"));
-    EXPECT_TRUE(r.rejectedKeys.contains("IpLocalPort"));
+    // Keys the file does not hold are missing, not refused: every value it
+    // does hold could be used ("$10" is hexadecimal, -1 is true).
+    EXPECT_TRUE(r.missingKeys.contains("SAVE_NAME_INPUT1"));
+    EXPECT_TRUE(r.missingKeys.contains("IpLocalPort"));
+    EXPECT_FALSE(r.missingKeys.contains("EFFDUR8"));
+    EXPECT_TRUE(r.rejectedKeys.isEmpty()) << r.rejectedKeys.join(',').toStdString();
     // The empty name is written back as the key and "=".
     const auto lines = reader.lines(settings, link.values);
     EXPECT_EQ(lines[8], "SAVE_NAME_INPUT3=");

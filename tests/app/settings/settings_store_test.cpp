@@ -103,3 +103,25 @@ TEST_F(StoreTest, AnInvalidChecksumAsksWithOkAndCancel)
     EXPECT_TRUE(readAll(path).contains("CheckSum=12"));  // declined: left as it was
     EXPECT_FALSE(QFile::exists(store.backupPath()));
 }
+
+TEST_F(StoreTest, RefusedValuesAreToldOnceAndMissingKeysAreNot)
+{
+    // A preset field the reader drops would otherwise change the key's preset
+    // without a word; keys the file does not hold stay quiet.
+    writeFile(path, "VERSION_INI_FILE=V0004\r\nEFFPD7=22\r\nIpRemotePort=10600\r\nLumaKeyColor=white\r\n");
+    const SettingsReadResult r = store.read(settings, link, {});
+    ASSERT_TRUE(r.read);
+    EXPECT_EQ(link.p.remotePort, 10600);
+    ASSERT_EQ(prompter.told.size(), 1);
+    EXPECT_EQ(prompter.told.front(),
+              refusedKeysMessage(QStringLiteral("VarnelSerie.ini"), {QStringLiteral("EFFPD7"), QStringLiteral("LumaKeyColor")}));
+    EXPECT_TRUE(prompter.told.front().contains(QStringLiteral("EFFPD7, LumaKeyColor")));
+    EXPECT_FALSE(prompter.told.front().contains(QStringLiteral("SAVE_NAME_INPUT1")));
+}
+
+TEST_F(StoreTest, AFileWrittenByTheProgramIsReadWithoutAWord)
+{
+    store.write(settings, link.read());
+    store.read(settings, link, {});
+    EXPECT_TRUE(prompter.told.isEmpty()) << qPrintable(prompter.told.join('\n'));
+}

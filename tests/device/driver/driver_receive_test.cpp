@@ -84,6 +84,29 @@ TEST_F(DriverTest, BooleanKeepsItsLowByte)
     EXPECT_EQ(driver.OBLACKM(), 1u);
 }
 
+TEST_F(DriverTest, ARegisterIsReportedOnlyOnceAValueInItsRangeIsStored)
+{
+    // The windows send a refused entry's current value back only once the
+    // device has given one: before that the copy's 0 is nobody's value.
+    driver.SetRanges(&VarRanges, false);
+    EXPECT_FALSE(driver.Reported(Reg::EFFDUR));
+    receive("ED0\r\n");  // below the register's 5: dropped
+    EXPECT_FALSE(driver.Reported(Reg::EFFDUR));
+    receive("ED40\r\n");
+    EXPECT_TRUE(driver.Reported(Reg::EFFDUR));
+    EXPECT_FALSE(driver.Reported(Reg::LFRAMEDUR));
+
+    receive("PC3\r\nAL20\r\n");
+    EXPECT_TRUE(driver.ReportedChannel(Reg::ALEV, 3));
+    EXPECT_FALSE(driver.ReportedChannel(Reg::ALEV, 4));
+    EXPECT_TRUE(driver.Reported(Reg::ALEV));  // for some channel
+    receive("PC0\r\nAL30\r\n");       // all inputs
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_TRUE(driver.ReportedChannel(Reg::ALEV, c)) << c;
+    EXPECT_FALSE(driver.ReportedChannel(Reg::ALEV, 0));
+    EXPECT_FALSE(driver.ReportedChannel(Reg::ALEV, 9));
+}
+
 TEST_F(DriverTest, ChannelIndexedRegistersFollowPCHAN)
 {
     log.attach(driver);

@@ -93,6 +93,7 @@ private slots:
     void whatCannotBeLoadedHoldsNothing();
     void aThumbnailWhoseFileHasGoneLoadsNothing();
     void aDroppedFileIsLoaded();
+    void animationGoesToTheAnimatedLogo_data();
     void animationGoesToTheAnimatedLogo();
     void lumaLevelFollowsTheDeviceAndIsPaced();
     void lumaTypeAndColour();
@@ -283,10 +284,21 @@ void TestLogoFrameLoad::aDroppedFileIsLoaded()
     QVERIFY(!refused.isAccepted());
 }
 
+void TestLogoFrameLoad::animationGoesToTheAnimatedLogo_data()
+{
+    QTest::addColumn<int>("transparent");  // the frames' transparent index, -1 for none
+    QTest::addColumn<int>("kindCode");
+    QTest::newRow("keyed") << 2 << 0x13;
+    QTest::newRow("not keyed, whatever the level") << -1 << 0x03;
+}
+
 void TestLogoFrameLoad::animationGoesToTheAnimatedLogo()
 {
+    QFETCH(int, transparent);
     TestApp app(41);
     TLogoFrameLoad &loader = app.room<TLogoFrameLoad>();
+    app.receive(report(Reg::LLEVEL, 40));  // the level the operator set for recording
+    app.take();
     QTemporaryDir dir;
     std::vector<fixtures::GifFrameSpec> frames;
     for (int i = 0; i < 12; ++i) {
@@ -294,7 +306,7 @@ void TestLogoFrameLoad::animationGoesToTheAnimatedLogo()
         f.width = 10;
         f.height = 6;
         f.indices.assign(60, std::uint8_t(i % 3));
-        f.control = fixtures::GifFrameSpec::Control{1, 8, 2};  // delay 8 hundredths, index 2 transparent
+        f.control = fixtures::GifFrameSpec::Control{1, 8, transparent};  // delay 8 hundredths
         frames.push_back(f);
     }
     const QString path = dir.filePath(QStringLiteral("anim.gif"));
@@ -312,13 +324,13 @@ void TestLogoFrameLoad::animationGoesToTheAnimatedLogo()
     QVERIFY(!control<QGroupBox>(loader, "GroupBox_BackgroundColor")->isEnabled());
     QVERIFY(!control<QPushButton>(loader, "Button_Save")->isEnabled());
     QVERIFY(control<QPushButton>(loader, "Button_Transfer")->isEnabled());
-    // The keyed flag became the level, sent as if the operator had set it.
-    QCOMPARE(loader.lumaLevel(), 1);
-    QCOMPARE(app.take(), (std::vector<std::string>{"1LE"}));
+    // The keyed flag stays with the animation: the device's level is left alone.
+    QCOMPARE(loader.lumaLevel(), 40);
+    QVERIFY(app.take().empty());
 
     control<QPushButton>(loader, "Button_Transfer")->click();
     QVERIFY(loader.watching());
-    QCOMPARE(int(loader.sender().KindCode()), 0x13);
+    QTEST(int(loader.sender().KindCode()), "kindCode");
     QCOMPARE(int(loader.sender().SlotIndex()), 9);
     QCOMPARE(int(loader.sender().FrameCount()), 12);
     QCOMPARE(int(loader.sender().FrameDelay()), 80);

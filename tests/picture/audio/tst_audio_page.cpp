@@ -200,7 +200,7 @@ void TestAudioPage::levelThroughThePage()
     auto *level3 = app.child<QScrollBar>(QStringLiteral("ScrollBar_ALEV3"));
     QTest::keyClick(level3, Qt::Key_Right);
     QTest::keyClick(level3, Qt::Key_Right);
-    QCOMPARE(joined(app.take()), QStringLiteral("3PC 33AL 34AL"));
+    QCOMPARE(joined(app.take()), QStringLiteral("3PC 33AL 3PC 34AL"));  // each step names its input
     // The inputs page wrote channel 5: the device reports it, the next value names 3 again.
     app.receive("PC3\r\nAL34\r\nPC5\r\nPE1\r\n");
     QTest::keyClick(level3, Qt::Key_Right);

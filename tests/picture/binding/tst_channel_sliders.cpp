@@ -1,7 +1,7 @@
 // Sliders of a channel-indexed register (audio level and balance): PCHAN goes
-// out once at the start of a drag and before any value of another channel, a
-// channel chosen elsewhere is named again, an entry always names its channel and
-// a refused one sends that channel's own value; a report refreshes the slider of
+// out once at the start of a drag and before every step and entry, a channel
+// chosen elsewhere is named again, a refused entry sends that channel's own
+// value; a report refreshes the slider of
 // channel PCHAN only (all for 0), even while dragged; one pacing buffer serves
 // every channel and a backlog never follows another channel's selection.
 #include "picture/picture_fixture.h"
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(codes(dev.sent(), "PC").size(), 1);
     }
 
-    void keyAndWheelStepsNameAChannelThatDiffers()
+    void everyStepNamesItsChannel()
     {
         ConnectedDriver dev;
         Column c(dev);
@@ -141,13 +141,15 @@ private slots:
         QTest::keyClick(c.balance(3), Qt::Key_Left);  // same channel, other register
         wheel(c.level(5), 120);                       // another channel
         QTest::keyClick(c.level(3), Qt::Key_PageUp);  // and back
-        QCOMPARE(dev.sent(), (QStringList{"3PC", "33AL", "34AL", "31AB", "5PC", "35AL", "3PC", "40AL"}));
-        // Another page chose channel 6: the next step names ours again.
+        QCOMPARE(dev.sent(),
+                 (QStringList{"3PC", "33AL", "3PC", "34AL", "3PC", "31AB", "5PC", "35AL", "3PC", "40AL"}));
+        // Another control wrote channel 6 and its report is not in yet: the
+        // step must not land on input 6.
         dev.clearSent();
-        dev.report("PC3");
-        dev.report("PC6");
+        dev.driver.setPCHAN(6);
         QTest::keyClick(c.level(3), Qt::Key_Left);
-        QCOMPARE(dev.sent(), (QStringList{"3PC", "39AL"}));
+        wheel(c.level(3), -120);
+        QCOMPARE(dev.sent(), (QStringList{"6PC", "3PC", "39AL", "3PC", "36AL"}));
     }
 
     void entriesNameTheirChannelAndRefusalsSendItsOwnValue_data()
@@ -172,6 +174,26 @@ private slots:
         c.levelEdit(3)->setText(typed);
         QTest::keyClick(c.levelEdit(3), Qt::Key_Return);
         QCOMPARE(dev.sent(), sends);
+    }
+
+    void refusedEntryOfAChannelNeverReportedSendsNothing()
+    {
+        ConnectedDriver dev;
+        Column c(dev);
+        dev.receive("PC3\r\nAL20\r\n");  // channel 3 only
+        dev.clearSent();
+        c.levelEdit(4)->setText(QStringLiteral("300"));
+        QTest::keyClick(c.levelEdit(4), Qt::Key_Return);
+        QVERIFY(dev.sent().isEmpty());  // no "4PC 0AL"
+        c.levelEdit(3)->setText(QStringLiteral("300"));
+        QTest::keyClick(c.levelEdit(3), Qt::Key_Return);
+        QCOMPARE(dev.sent(), (QStringList{"3PC", "20AL"}));
+        // A report for all inputs makes every channel's value known.
+        dev.receive("PC0\r\nAL30\r\n");
+        dev.clearSent();
+        c.levelEdit(4)->setText(QStringLiteral("300"));
+        QTest::keyClick(c.levelEdit(4), Qt::Key_Return);
+        QCOMPARE(dev.sent(), (QStringList{"4PC", "30AL"}));
     }
 
     void reportsRefreshTheChannelPchanNames_data()
@@ -251,7 +273,9 @@ private slots:
             const QString last = dev.sent().last();
             dev.report("AB" + last.chopped(2).toStdString());
         }
-        QCOMPARE(dev.sent(), (QStringList{"1PC", "11AB", "13AB", "13AB"}));
+        // The steps after the first named the channel again, so the value the
+        // buffer yields goes out after "1PC".
+        QCOMPARE(dev.sent(), (QStringList{"1PC", "11AB", "1PC", "13AB", "13AB"}));
         QCOMPARE(c.balance(1)->value(), 13);
     }
 

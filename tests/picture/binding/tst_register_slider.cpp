@@ -226,6 +226,21 @@ private slots:
         QCOMPARE(e->text(), QStringLiteral("-28"));
     }
 
+    void refusedEntryBeforeAnyReportSendsNothing()
+    {
+        // The copy's 0 is no value of the device's: sending it would set the
+        // register to it ("0BR" is a black level of -128).
+        dev->clearSent();
+        QLineEdit *e = edit(Reg::BRGTM);
+        e->setText(QStringLiteral("500"));
+        QTest::keyClick(e, Qt::Key_Return);
+        QVERIFY(dev->sent().isEmpty());
+        QCOMPARE(e->text(), QStringLiteral("500"));  // the first report sets it
+        e->setText(QStringLiteral("5"));
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(dev->sent(), QStringList{"133BR"});
+    }
+
     void threeMovesBeforeTheFirstAnswerSendACC()
     {
         QScrollBar *b = bar(Reg::CONTRM);

@@ -1,6 +1,6 @@
 // The effects panel over the whole application: the groups each effect type
-// shows; durations typed in seconds (read exactly, refused outside 0.5..25.5 s
-// with the device's value sent again); holding; the size link and the 1:1
+// shows; durations typed in seconds (read exactly, refused outside 0.5..25 s
+// with the device's value sent again once it has reported one); holding; the size link and the 1:1
 // buttons; the opening and closing choices, spin boxes and edits with their
 // focus passing; the border table; reports moving the sliders; the lock while
 // the shown effect runs; the demonstration strip and its timer.
@@ -127,24 +127,30 @@ void TestEffectsPanel::durationTypedInSeconds_data()
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("shown");  // the edit afterwards
     QTest::addColumn<QString>("told");
-    QTest::newRow("1.5") << "1.5" << "15ED" << "1.5s" << "";
-    QTest::newRow("1,5s") << "1,5s" << "15ED" << "1.5s" << "";
-    QTest::newRow("2.50 is 25 tenths") << "2.50" << "25ED" << "2.5s" << "";
-    QTest::newRow("1.1 is 11 tenths") << "1.1" << "11ED" << "1.1s" << "";
-    QTest::newRow("25.5 holds") << "25.5" << "255ED" << "25.5s" << "";
-    QTest::newRow("30 s is above 255 tenths") << "30" << "40ED" << "2s" << "";
-    QTest::newRow("0.4 s is below the register's 5") << "0.4" << "40ED" << "2s" << "";
-    QTest::newRow("0") << "0" << "40ED" << "2s" << "";
-    QTest::newRow("finer than tenths") << "1.25" << "" << "1.25" << "'12.5' is not a valid integer value";
-    QTest::newRow("not a number") << "abc" << "" << "abc" << "'abc' is not a valid floating point value";
+    QTest::addColumn<bool>("reported");  // the device has reported its duration
+    QTest::newRow("1.5") << "1.5" << "15ED" << "1.5s" << "" << true;
+    QTest::newRow("1,5s") << "1,5s" << "15ED" << "1.5s" << "" << true;
+    QTest::newRow("2.50 is 25 tenths") << "2.50" << "25ED" << "2.5s" << "" << true;
+    QTest::newRow("1.1 is 11 tenths") << "1.1" << "11ED" << "1.1s" << "" << true;
+    QTest::newRow("25 is the longest") << "25" << "250ED" << "25s" << "" << true;
+    QTest::newRow("25.1 is no duration") << "25.1" << "40ED" << "2s" << "" << true;
+    QTest::newRow("25.5 is holding: the button's") << "25.5" << "40ED" << "2s" << "" << true;
+    QTest::newRow("30 s is above 255 tenths") << "30" << "40ED" << "2s" << "" << true;
+    QTest::newRow("0.4 s is below the register's 5") << "0.4" << "40ED" << "2s" << "" << true;
+    QTest::newRow("0") << "0" << "40ED" << "2s" << "" << true;
+    QTest::newRow("refused before any report") << "30" << "" << "2s" << "" << false;
+    QTest::newRow("finer than tenths") << "1.25" << "" << "1.25" << "'12.5' is not a valid integer value" << true;
+    QTest::newRow("not a number") << "abc" << "" << "abc" << "'abc' is not a valid floating point value" << true;
 }
 
 void TestEffectsPanel::durationTypedInSeconds()
 {
     QFETCH(QString, text);
+    QFETCH(bool, reported);
     EffectsFixture f;
     userKeyOfType(f, kEffectFade);
-    f.receive("ED40\r\n");
+    if (reported)
+        f.receive("ED40\r\n");
     QLineEdit *edit = f.panel().durationEdit();
     enter(edit, text);
     QTEST(f.sent(), "sent");
@@ -155,7 +161,7 @@ void TestEffectsPanel::durationTypedInSeconds()
     if (!sent.isEmpty() && sent != QLatin1String("40ED")) {
         const int tenths = sent.chopped(2).toInt();
         QCOMPARE(f.model().slot(9).get(Reg::EFFDUR), std::uint32_t(tenths));
-        QCOMPARE(f.panel().durationBar()->value(), std::min(tenths, 250));
+        QCOMPARE(f.panel().durationBar()->value(), tenths);
     } else {
         QCOMPARE(f.model().slot(9).get(Reg::EFFDUR), 20u);
     }

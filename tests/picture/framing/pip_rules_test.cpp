@@ -234,15 +234,25 @@ TEST(PipAspectLock, RatioRefusedWhileSizesAreZero)
 TEST(PipAspectLock, LockedSizesTable)
 {
     const double r169 = 160.0 / 90;
-    struct Case { bool horizontal; int value; double ratio; bool clamp; LockedSizes out; };
+    const SizeRange window{30, 255};
+    const SizeRange image{0, 255};
+    struct Case { bool horizontal; int value; double ratio; bool clamp; SizeRange range; LockedSizes out; };
     const Case cases[] = {
-        {true, 200, r169, true, {true, 200, 112, true}},    // 112.5 halves to even
-        {false, 255, r169, true, {true, 255, 143, false}},  // 453 too wide: 255 / ratio
-        {false, 90, r169, true, {true, 160, 90, false}},
-        {true, 255, 0.5, true, {true, 128, 255, true}},     // 510 too high: ratio * 255 (127.5 -> 128)
-        {true, 255, 0.5, false, {}},                        // the image lock sends nothing
-        {true, -3, r169, true, {}},                         // a partner below 0
+        {true, 200, r169, true, window, {true, 200, 112, true}},    // 112.5 halves to even
+        {false, 255, r169, true, window, {true, 255, 143, false}},  // 453 too wide: 255 / ratio
+        {false, 90, r169, true, window, {true, 160, 90, false}},
+        {true, 255, 0.5, true, window, {true, 128, 255, true}},     // 510 too high: ratio * 255 (127.5 -> 128)
+        {true, 255, 0.5, false, image, {}},                         // the image lock sends nothing
+        {true, -3, r169, true, window, {}},                         // a partner below 0
+        // A partner under the window's 30 is raised to 30, the width following the ratio.
+        {true, 40, r169, true, window, {true, 53, 30, true}},       // 22.5 -> 30, 53.3 -> 53
+        {true, 30, r169, false, window, {true, 53, 30, true}},      // a drag at the window's stop
+        {false, 30, 0.5, true, window, {true, 30, 60, false}},      // 15 -> 30, the height 60
+        {true, 200, 10.0, true, window, {true, 255, 30, true}},     // 300 kept at 255: the ratio as near as allowed
+        {true, 40, r169, false, image, {true, 40, 22, true}},       // the image's sizes go down to 0
     };
     for (const Case &c : cases)
-        EXPECT_EQ(lockedSizes(c.horizontal, c.value, c.ratio, c.clamp), c.out) << c.value << " " << c.ratio;
+        EXPECT_EQ(lockedSizes(c.horizontal, c.value, c.ratio, c.clamp, c.range), c.out) << c.value << " " << c.ratio;
+    EXPECT_EQ(pipSizeRange(true).lo, 30);
+    EXPECT_EQ(pipSizeRange(false).lo, 0);
 }

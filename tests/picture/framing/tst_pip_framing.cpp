@@ -66,6 +66,7 @@ private slots:
     void dragImageLeftSendsInvertedZero();
     void dragWindowEdgeHeldAtThirty();
     void lockedDragSendsBothSizes();
+    void lockedDragAtTheStopKeepsTheHeightInRange();
     void lockedSpinEntries_data();
     void lockedSpinEntries();
     void lockRefusedWhileSizesAreZero();
@@ -190,6 +191,23 @@ void TestPipFraming::lockedDragSendsBothSizes()
     QCOMPARE(v[0], int(std::lround(h[0] * 90.0 / 160.0)));
 }
 
+void TestPipFraming::lockedDragAtTheStopKeepsTheHeightInRange()
+{
+    // Narrowing a locked 16:9 window to its stop must not send a height below 30.
+    PipFixture f({128, 128, 160, 90, 128, 128, 255, 255});
+    QTest::mouseClick(f.manual().lockButton(true), Qt::LeftButton);
+    const FrameRect w = f.control()->layout().window;
+    FramingDrag drag(f.control());
+    const QPoint edge(int(w.right), int((w.top + w.bottom) / 2));
+    drag.drag(edge, edge - QPoint(150, 0), 3);
+    const QStringList words = f.sent().split(QLatin1Char(' '));
+    const QList<int> heights = writeValues(words, QStringLiteral("ed"));
+    QVERIFY2(!heights.isEmpty(), qPrintable(f.sent()));
+    QVERIFY2(*std::min_element(heights.begin(), heights.end()) >= 30, qPrintable(f.sent()));
+    QCOMPARE(heights.last(), 30);
+    QCOMPARE(writeValues(words, QStringLiteral("ec")).last(), 53);
+}
+
 void TestPipFraming::lockedSpinEntries_data()
 {
     QTest::addColumn<bool>("windowLock");
@@ -199,6 +217,7 @@ void TestPipFraming::lockedSpinEntries_data()
     QTest::newRow("window width") << true << int(Reg::EFFPC) << 200 << "200ec 112ed";
     QTest::newRow("window height too wide") << true << int(Reg::EFFPD) << 255 << "143ed 255ec";
     QTest::newRow("window height") << true << int(Reg::EFFPD) << 45 << "45ed 80ec";
+    QTest::newRow("window width, height under 30") << true << int(Reg::EFFPC) << 40 << "53ec 30ed";
     QTest::newRow("image width") << false << int(Reg::EFFPG) << 80 << "80eg 45eh";
     QTest::newRow("image height too wide: set back") << false << int(Reg::EFFPH) << 200 << "";
 }

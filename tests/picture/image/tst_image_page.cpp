@@ -9,6 +9,7 @@
 // single-output models.
 #include "picture/image/image_page.h"
 #include "support/test_app.h"
+#include "app/system/busy_window.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -79,6 +80,8 @@ private slots:
     void notAvailablePanels();
     void capabilityTable_data();
     void capabilityTable();
+    void sourceSignalTypeOfInputsAndFrames_data();
+    void sourceSignalTypeOfInputsAndFrames();
     void previewTabFollowsTheModel_data();
     void previewTabFollowsTheModel();
 };
@@ -169,6 +172,10 @@ void TestImagePage::entries_data()
     QTest::newRow("zoom size 104 % beyond the register") << "ZMHSZM" << "ZW40" << "104" << "40ZW";
     QTest::newRow("zoom size 90 % refused") << "ZMVSZM" << "ZS40" << "90" << "40ZS";
     QTest::newRow("zoom size 250 % refused") << "ZMVSZM" << "ZS40" << "250" << "40ZS";
+    // Nothing reported yet: a refused entry has no device value to send back.
+    QTest::newRow("zoom size 90 % before any report") << "ZMHSZM" << "" << "90" << "";
+    QTest::newRow("H. pos 200 before any report") << "HPOSM" << "" << "200" << "";
+    QTest::newRow("zoom size 150 % before any report") << "ZMHSZM" << "" << "150" << "100ZW";
 }
 
 void TestImagePage::entries()
@@ -177,7 +184,8 @@ void TestImagePage::entries()
     QFETCH(QString, current);
     QFETCH(QString, typed);
     TestApp app(41);
-    app.receive(current.toStdString() + "\r\n");
+    if (!current.isEmpty())
+        app.receive(current.toStdString() + "\r\n");
     enter(app, stem, typed);
     QTEST(joined(app.take()), "sent");
     QCOMPARE(edit(app, stem)->text(), typed);  // until the device answers
@@ -354,6 +362,12 @@ void TestImagePage::notAvailablePanels()
     QCOMPARE(mainPanel->text(), QStringLiteral("     Not available for the audio input (SIGNAL TYPE)"));
     app.receive("PC1\r\nPR0\r\nXA0\r\n");
     QVERIFY(mainPanel->isHidden() && previewPanel->isHidden());
+    // A frame on main follows the type the device gave all inputs.
+    app.receive("CC11\r\n");
+    QVERIFY(mainPanel->isHidden());
+    app.receive("PC0\r\nPR10\r\n");
+    QCOMPARE(mainPanel->text(), QStringLiteral("     Not available for the audio input (SIGNAL TYPE)"));
+    QVERIFY(!mainPanel->isHidden());
     QVERIFY(app.take().empty());
 }
 
@@ -400,6 +414,42 @@ void TestImagePage::capabilityTable()
         if (!caption.isEmpty())
             QCOMPARE(page.alignmentButton(true)->text(), caption);
     }
+}
+
+void TestImagePage::sourceSignalTypeOfInputsAndFrames_data()
+{
+    QTest::addColumn<QString>("reports");
+    QTest::addColumn<QString>("shown");  // the main page's adjustments, table order
+    QTest::addColumn<QString>("busy");   // the busy window while the main source is aligned
+    QTest::newRow("input 3, computer") << "PC3 PR6 CN3" << "01101100011101" << "Auto-centering...";
+    QTest::newRow("input 3, type not reported") << "PC4 PR6 CN3" << "00000000000000" << "...";
+    QTest::newRow("frame 2, type of all inputs") << "PC0 PR0 CN10" << "11000011100011" << "Reset...";
+    QTest::newRow("frame 2 after input 3's own type") << "PC0 PR0 PC3 PR6 CN10" << "11000011100011" << "Reset...";
+    QTest::newRow("frame 2, type never reported") << "PC3 PR6 CN10" << "00000000000000" << "...";
+    QTest::newRow("frame 4, audio only for all") << "PC0 PR10 CN12" << "00000000000000" << "...";
+}
+
+void TestImagePage::sourceSignalTypeOfInputsAndFrames()
+{
+    // The page and the busy window take a source's signal type by one rule:
+    // what the device reported for its channel, frames included.
+    QFETCH(QString, reports);
+    QFETCH(QString, shown);
+    TestApp app(41);
+    auto &page = app.room<TImagePage>();
+    for (const QString &r : reports.split(QLatin1Char(' ')))
+        app.receive(r.toStdString() + "\r\n");
+    QString got;
+    for (int a = 0; a < kAdjustmentCount; ++a) {
+        QCOMPARE(page.adjustmentShown(false, Adjustment(a)), page.adjustmentVisible(false, Adjustment(a)));
+        got += page.adjustmentVisible(false, Adjustment(a)) ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    QCOMPARE(got, shown);
+    app.receive("yC1\r\n");
+    auto *busy = qobject_cast<app::TForm_Panel_MSG *>(app.startupWindow("TForm_Panel_MSG"));
+    QVERIFY(busy);
+    QTEST(busy->text(), "busy");
+    QVERIFY(app.take().empty());
 }
 
 void TestImagePage::previewTabFollowsTheModel_data()

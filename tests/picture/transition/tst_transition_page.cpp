@@ -57,6 +57,7 @@ private slots:
     void fadeColour();
     void frameFadeTime_data();
     void frameFadeTime();
+    void frameFadeRefusedBeforeAnyReportSendsNothing();
     void frameFadeEditShowsSecondsAndSelectsOnClick();
     void coversOfEmptyFramesAndCleanFade();
 };
@@ -163,6 +164,20 @@ void TestTransitionPage::frameFadeTime()
     QTEST(joined(app.take()), "sent");
     QFETCH(QString, told);
     QCOMPARE(app.prompter->told, told.isEmpty() ? QStringList() : QStringList{told});
+}
+
+void TestTransitionPage::frameFadeRefusedBeforeAnyReportSendsNothing()
+{
+    // Right after connecting the copy of LFRAMEDUR is 0, no value of the device's.
+    TestApp app(41);
+    auto &page = app.room<TTransitionPage>();
+    app.receive("SW2\r\n");
+    page.frameFadeEdit()->setText(QStringLiteral("6"));
+    QTest::keyClick(page.frameFadeEdit(), Qt::Key_Return);
+    QVERIFY(app.take().empty());
+    page.frameFadeEdit()->setText(QStringLiteral("2"));
+    QTest::keyClick(page.frameFadeEdit(), Qt::Key_Return);
+    QCOMPARE(joined(app.take()), QStringLiteral("20Lf"));  // an accepted entry still goes out
 }
 
 void TestTransitionPage::frameFadeEditShowsSecondsAndSelectsOnClick()
