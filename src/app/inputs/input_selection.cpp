@@ -1,5 +1,6 @@
 #include "app/inputs/input_selection.h"
 
+#include "app/format/caption_text.h"
 #include "app/room/button_look.h"
 
 #include <QAction>
@@ -708,9 +709,9 @@ void TInputSelection::namesChanged()
     const OperatorNames &names = shell().settings.names;
     for (int k = 1; k <= kSources; ++k) {
         const QString &name = k <= 8 ? names.inputs[std::size_t(k - 1)] : names.frames[std::size_t(k - 9)];
-        m_sources[std::size_t(k)]->setText(name);
+        m_sources[std::size_t(k)]->setText(name);  // painted as written, no accelerator
         if (QAction *a = m_syncLossItems[std::size_t(k)])
-            a->setText(name);
+            a->setText(literalCaption(name));
     }
 }
 

@@ -1,6 +1,9 @@
 #include "logos/framing/form_double_logo.h"
 
+#include "app/room/room_lookup.h"
 #include "logos/framing/cadrage_double_logo.h"
+#include "logos/layers/logo_area.h"
+#include "picture/controls/small_combo.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -120,6 +123,7 @@ TForm_doubleLogo_Preview::TForm_doubleLogo_Preview(app::RoomContext &context)
 
 void TForm_doubleLogo::initialise()
 {
+    m_area = app::findRoom<TLogoArea>(context().host);
     // The control goes into the place the logo page keeps for it on its tab;
     // without one it stays in this window.
     const QString place = m_side == Side::Main ? QStringLiteral("areaDoubleLogoMain")
@@ -224,19 +228,36 @@ void TForm_doubleLogo::controlChanged(FramingValue v, MoveCode)
 {
     if (v >= V::LHSIZ1)
         return;  // logo sizes are only shown here
-    if (m_side == Side::Preview && v < V::LHPOS1)
-        return;  // the preview has no capture area
+    if (v < V::LHPOS1) {
+        // Only main frames the capture area, and only while the device records a logo.
+        if (m_side == Side::Main && isCaptureMode(int(driver().LMODE())))
+            driver().WriteVar(registerOf(v), std::uint32_t(m_control->value(v)));
+        return;
+    }
+    // A logo position lands on the input PCHAN addresses: with a frame on this
+    // output (PCHAN cannot name it) it would move another input's logo, and
+    // outside the use mode the device records or erases.
+    if (driver().LMODE() != 0 || !isInput(input())) {
+        dropDrag();
+        return;
+    }
     driver().WriteVar(registerOf(v), std::uint32_t(m_control->value(v)));
 }
 
-QString TForm_doubleLogo::logoText(std::uint32_t number) const
+void TForm_doubleLogo::dropDrag()
 {
-    if (number == 0)
-        return QStringLiteral("None");
-    const auto &names = shell().settings.names.logos;
-    if (number <= names.size() && !names[number - 1].isEmpty())
-        return names[number - 1];
-    return number == 9 ? QStringLiteral("Animated Logo") : QStringLiteral("Logo n°%1").arg(number);
+    // Nothing of the drag may wait in a queue for a later report to release it,
+    // and the control shows the device's values again.
+    m_control->clearQueues();
+    refreshFraming();
+}
+
+QString TForm_doubleLogo::selectorText(int slot, std::uint32_t source) const
+{
+    if (!m_area)
+        return {};
+    const picture::TSmallCombo *selector = m_area->selector(slot, int(source));
+    return selector ? selector->Text() : QString();
 }
 
 void TForm_doubleLogo::hovered(Hover hover)
@@ -246,10 +267,10 @@ void TForm_doubleLogo::hovered(Hover hover)
         driver().setPCHAN(*channel);
         m_channelRequested = true;
     }
+    // The texts the input's logo selectors show ("Empty", the logo's name, "None").
     if (isInput(source))
-        for (int n = 0; n < 2; ++n)
-            m_logoTexts[std::size_t(n)] =
-                logoText(driver().ReadChannelVar(n == 0 ? Reg::LPLOGO1 : Reg::LPLOGO2, int(source)));
+        for (int slot = 1; slot <= 2; ++slot)
+            m_logoTexts[std::size_t(slot - 1)] = selectorText(slot, source);
     const QString text = hover == Hover::None ? QString() : m_logoTexts[hover == Hover::Logo1 ? 0 : 1];
     shell().alert.show(text.isEmpty() ? QString::fromLatin1(app::AlertText::kIdle) : text);
     m_control->setToolTip(text);

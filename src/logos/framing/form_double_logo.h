@@ -5,7 +5,8 @@
 // "Preview" tabs. Each window feeds its control from the device's reports (the
 // positions of the input on its output), writes what the control raises, runs
 // the channel step before the device addresses another input, and names the
-// logo under the pointer in the status bar and the hint.
+// logo under the pointer in the status bar and the hint with the caption of
+// that input's logo selector.
 
 #include "app/room/room.h"
 #include "logos/framing/double_logo_model.h"
@@ -15,6 +16,7 @@
 namespace varnel::logos {
 
 class TCadrageDoubleLogo;
+class TLogoArea;
 
 class TForm_doubleLogo : public QWidget, public app::Room {
     Q_OBJECT
@@ -47,13 +49,17 @@ protected:
 
 private:
     void controlChanged(FramingValue v, MoveCode code);
+    /// A logo drag that must write nothing: its queued values are forgotten.
+    void dropDrag();
     void hovered(Hover hover);
-    QString logoText(std::uint32_t number) const;
+    /// The caption of `source`'s logo `slot` selector (1 or 2) in the input panel.
+    QString selectorText(int slot, std::uint32_t source) const;
     /// The registers of this side for a value of the control.
     Reg registerOf(FramingValue v) const;
 
     Side m_side;
     TCadrageDoubleLogo *m_control = nullptr;
+    TLogoArea *m_area = nullptr;
     bool m_channelRequested = false;
     std::array<QString, 2> m_logoTexts;
 };

@@ -28,6 +28,7 @@ std::optional<std::uint32_t> modeOfTab(int tab)
 ModeControls modeControls(std::uint32_t mode, bool preview)
 {
     ModeControls c;
+    c.framing = preview || mode == kUse || mode == kRecordLogo || mode == kRecordAnimated;
     switch (mode) {
     case kUse:
         c.logoPositions = c.logoFade = c.logoLabels = true;

@@ -40,6 +40,9 @@ std::optional<std::uint32_t> modeOfTab(int tab);
 
 /// The controls a tab shows in a layer mode.
 struct ModeControls {
+    /// The double-logo framing control: on main only while it has logos or a
+    /// capture area to frame (modes 0, 1, 2); on preview in every mode.
+    bool framing = false;
     bool logoPositions = false;  ///< logo 1 and logo 2 positions and transparency
     bool logoFade = false;
     bool logoLabels = false;     ///< the labels naming the logos of the tab's input

@@ -1,5 +1,6 @@
 #include "logos/layers/logo_area.h"
 
+#include "app/format/caption_text.h"
 #include "app/room/room_lookup.h"
 #include "logos/loader/logo_frame_load.h"
 #include "picture/controls/small_combo.h"
@@ -28,12 +29,6 @@ constexpr std::array kBindings{
     app::bindingOf(Reg::LINFPIXELSIZ, "VRK_610_d1LINFPIXELSIZchange", &A::VRK_610_d1LINFPIXELSIZchange),
     app::bindingOf(Reg::LINFLINESIZ, "VRK_610_d1LINFLINESIZchange", &A::VRK_610_d1LINFLINESIZchange),
 };
-
-/// A menu shows "&&" as "&"; a single "&" in a name would mark an accelerator.
-QString menuText(QString caption)
-{
-    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 }  // namespace
 
@@ -292,15 +287,15 @@ void TLogoArea::refreshCaptions()
 {
     const QList<QAction *> logos = m_logoMenu->actions();
     for (int k = 1; k <= 9; ++k)
-        logos[*logo_menu::positionOfLogo(std::uint32_t(k))]->setText(menuText(logoState(k)));
+        logos[*logo_menu::positionOfLogo(std::uint32_t(k))]->setText(app::literalCaption(logoState(k)));
     const QList<QAction *> frames = m_frameMenu->actions();
     for (int k = 1; k <= 4; ++k)
-        frames[frame_menu::kFirstFrame + k - 1]->setText(menuText(frameState(k)));
+        frames[frame_menu::kFirstFrame + k - 1]->setText(app::literalCaption(frameState(k)));
     if (auto *transition = app::findRoom<picture::TTransitionPage>(context().host))
         for (int k = 1; k <= 4; ++k)
             transition->setFadeFrameCaption(
-                k, QStringLiteral("Fade frame n°%1 (").arg(k) + shell().settings.names.frames[std::size_t(k - 1)] +
-                       QLatin1Char(')'));
+                k, QStringLiteral("Fade frame n°%1 (").arg(k) +
+                       app::literalCaption(shell().settings.names.frames[std::size_t(k - 1)]) + QLatin1Char(')'));
     refreshFrameEnabling();  // the frame source buttons take their captions
     showSelectors();  // the selectors read their captions again
     if (auto *loader = app::findRoom<TLogoFrameLoad>(context().host))

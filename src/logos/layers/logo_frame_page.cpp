@@ -1,5 +1,6 @@
 #include "logos/layers/logo_frame_page.h"
 
+#include "app/format/caption_text.h"
 #include "app/model/model_catalogue.h"
 #include "app/room/room_lookup.h"
 #include "app/settings/data_folder.h"
@@ -484,7 +485,7 @@ void TLogoFramePage::storePressed(int side)
         storeEntries(mode, m_area ? m_area->menuCaptions(mode == layer_mode::kRecordFrame) : std::vector<QString>{});
     for (std::size_t p = 0; p < entries.size(); ++p) {
         const StoreEntry &e = entries[p];
-        QAction *a = e.separator ? m_storeList->addSeparator() : m_storeList->addAction(e.text);
+        QAction *a = e.separator ? m_storeList->addSeparator() : m_storeList->addAction(app::literalCaption(e.text));
         // Entries of memories the model lacks are hidden like their menu items.
         a->setVisible(e.visible && (!m_area || m_area->menuItemShown(mode == layer_mode::kRecordFrame, int(p))));
         if (e.separator)
@@ -541,6 +542,7 @@ void TLogoFramePage::showMode()
     for (int side = kMain; side <= kPreview; ++side) {
         const ModeControls c = modeControls(mode, side == kPreview);
         Side &s = m_sides[std::size_t(side)];
+        s.framing->setVisible(c.framing);
         for (QGroupBox *g : s.logos)
             g->setVisible(c.logoPositions);
         for (QLabel *l : s.logoLabels)
@@ -604,8 +606,7 @@ void TLogoFramePage::refreshEraseCaptions()
         const bool empty = e.frame() ? m_area->frameEmpty(k) : m_area->logoEmpty(k);
         const auto &names = shell().settings.names;
         const QString &name = e.frame() ? names.frames[std::size_t(k - 1)] : names.logos[std::size_t(k - 1)];
-        // A button shows "&&" as "&".
-        m_erase[std::size_t(i)]->setText(eraseCaption(i, empty, name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        m_erase[std::size_t(i)]->setText(app::literalCaption(eraseCaption(i, empty, name)));
     }
 }
 
@@ -717,8 +718,12 @@ void TLogoFramePage::VRK_610_d1LSTOREchange(TVRK_610_d &, int)
                                                    driver().LLINESIZCAP(), driver().LNFRAMESCAP());
             if (const auto tempo = measuredTempo(seconds, bytes)) {
                 const QString error = StoreTimingFile(timingFilePath()).store(timing_file::keyOfMode(mode), *tempo);
+                // Told once the report is handled: a message box runs an event
+                // loop, which must not deliver further reports inside this one.
                 if (!error.isEmpty())
-                    context().prompter.tell(error, app::MessagePrompter::Kind::Error);
+                    QTimer::singleShot(0, this, [this, error] {
+                        context().prompter.tell(error, app::MessagePrompter::Kind::Error);
+                    });
             }
         }
     }

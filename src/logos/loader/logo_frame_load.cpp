@@ -1,5 +1,6 @@
 #include "logos/loader/logo_frame_load.h"
 
+#include "app/format/caption_text.h"
 #include "app/model/model_catalogue.h"
 #include "app/settings/data_folder.h"
 #include "logos/loader/image_history.h"
@@ -390,6 +391,8 @@ void TLogoFrameLoad::open()
 
 void TLogoFrameLoad::refreshCaptions()
 {
+    if (!m_memoriesReported)
+        return;
     const std::uint32_t emptyLogos = driver().LEMPTYL();
     const std::uint32_t emptyFrames = driver().LEMPTYF();
     const app::OperatorNames &names = shell().settings.names;
@@ -401,9 +404,7 @@ void TLogoFrameLoad::refreshCaptions()
         const bool frame = destination::isFrame(p);
         const bool empty = ((frame ? emptyFrames : emptyLogos) >> (k - 1)) & 1u;
         const QString &name = frame ? names.frames[std::size_t(k - 1)] : names.logos[std::size_t(k - 1)];
-        // A menu item shows "&&" as "&"; a single "&" would mark an accelerator.
-        QString caption = destination::memoryCaption(p, empty, name);
-        items[p]->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        items[p]->setText(app::literalCaption(destination::memoryCaption(p, empty, name)));
     }
     m_destination->setItemIndex(m_destination->ItemIndex());  // shows the new caption
 }
@@ -696,8 +697,17 @@ void TLogoFrameLoad::VRK_610_d1LLUMTYPEchange(TVRK_610_d &, int)
     }
 }
 
-void TLogoFrameLoad::VRK_610_d1LEMPTYLchange(TVRK_610_d &, int) { refreshCaptions(); }
-void TLogoFrameLoad::VRK_610_d1LEMPTYFchange(TVRK_610_d &, int) { refreshCaptions(); }
+void TLogoFrameLoad::VRK_610_d1LEMPTYLchange(TVRK_610_d &, int)
+{
+    m_memoriesReported = true;
+    refreshCaptions();
+}
+
+void TLogoFrameLoad::VRK_610_d1LEMPTYFchange(TVRK_610_d &, int)
+{
+    m_memoriesReported = true;
+    refreshCaptions();
+}
 
 // --- saving the preview -------------------------------------------------------------------------
 

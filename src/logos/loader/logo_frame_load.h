@@ -89,7 +89,8 @@ public:
     /// logo page calls it.
     void open();
     /// Rewrites the destination captions ("Logo n°3 (Empty)") from the empty
-    /// memories and the operator's names (after names change).
+    /// memories and the operator's names (after names change); until the device
+    /// has reported its empty memories they keep their first captions ("Logo 3").
     void refreshCaptions();
 
     // Commands, as the buttons run them.
@@ -207,6 +208,9 @@ private:
     bool m_closePending = false;       ///< a report asked to close during a transfer
     bool m_closingAfterAbort = false;  ///< the operator chose to abort and close
     bool m_prepareAfterWatch = false;  ///< the luma key changed during a transfer
+    /// LEMPTYL or LEMPTYF heard: the destinations name their memories (the rule
+    /// of the logo menus, so that both show the same names at the same time).
+    bool m_memoriesReported = false;
 
     TPictureArea *m_picture = nullptr;
     QMovie *m_movie = nullptr;

@@ -1,5 +1,6 @@
 #include "picture/audio/audio_page.h"
 
+#include "app/format/caption_text.h"
 #include "app/model/model_catalogue.h"
 #include "picture/controls/named_label.h"
 
@@ -240,7 +241,7 @@ void TAudioPage::refreshNames()
         row.controls[3]->setAccessibleName(name + QStringLiteral(" balance"));
         row.controls[5]->setAccessibleName(name + QStringLiteral(" balance value"));
         for (const Side &s : m_sides)
-            s.channels[std::size_t(k - 1)]->setText(name);
+            s.channels[std::size_t(k - 1)]->setText(app::literalCaption(name));
     }
 }
 

@@ -77,6 +77,8 @@ class TestDoubleLogoFraming : public QObject {
 private slots:
     void hoverSendsChannelStepOnceAndNamesTheLogo();
     void frameOnMainHasNoChannelStep();
+    void logoDragWritesOnlyForAnInputInTheUseMode_data();
+    void logoDragWritesOnlyForAnInputInTheUseMode();
     void logoDragFirstPairAtOnceThenOnePerReport();
     void captureMoveSendsPairsAndReleaseResends();
     void captureResizeOneValuePerReport();
@@ -91,8 +93,9 @@ void TestDoubleLogoFraming::hoverSendsChannelStepOnceAndNamesTheLogo()
     FramingDrag mouse(f.control());
     mouse.hover({20, 20});
     QCOMPARE(f.sent(), QStringLiteral("2PC"));
-    QCOMPARE(f.app.shell().alert.shown(), QStringLiteral("Logo 3"));
-    QCOMPARE(f.control()->toolTip(), QStringLiteral("Logo 3"));
+    // The text of input 2's logo 1 selector: memories not reported yet.
+    QCOMPARE(f.app.shell().alert.shown(), QStringLiteral("Logo n°3"));
+    QCOMPARE(f.control()->toolTip(), QStringLiteral("Logo n°3"));
     mouse.hover({200, 200});
     QCOMPARE(f.sent(), QString());  // the request is pending
     QCOMPARE(f.app.shell().alert.shown(), QStringLiteral("..."));
@@ -100,6 +103,16 @@ void TestDoubleLogoFraming::hoverSendsChannelStepOnceAndNamesTheLogo()
     f.receive(Reg::PCHAN, 2);
     mouse.hover({20, 20});
     QCOMPARE(f.sent(), QString());  // the device addresses input 2 now
+    // Logo 3's memory is reported empty: the hover says what the selector says.
+    f.receive(Reg::LEMPTYL, 4);
+    mouse.hover({20, 20});
+    QCOMPARE(f.app.shell().alert.shown(), QStringLiteral("Empty"));
+    QCOMPARE(f.control()->toolTip(), QStringLiteral("Empty"));
+    f.receive(Reg::LEMPTYL, 0);
+    f.app.shell().settings.names.logos[2] = QStringLiteral("Sponsor");
+    f.app.shell().namesChanged();
+    mouse.hover({20, 20});
+    QCOMPARE(f.control()->toolTip(), QStringLiteral("Sponsor"));
     // A hover never hides the storing alert.
     f.app.shell().alert.setStoring(true);
     mouse.hover({200, 200});
@@ -112,6 +125,56 @@ void TestDoubleLogoFraming::frameOnMainHasNoChannelStep()
     f.receive(Reg::ICHM, 10);  // "Frame 2"
     f.app.take();
     FramingDrag(f.control()).hover({20, 20});
+    QCOMPARE(f.sent(), QString());
+}
+
+void TestDoubleLogoFraming::logoDragWritesOnlyForAnInputInTheUseMode_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<bool>("writes");
+    QTest::newRow("main, input 2 in use") << false << 0 << 2 << true;
+    QTest::newRow("preview, input 2 in use") << true << 0 << 2 << true;
+    // PCHAN cannot address a frame: the position would land on another input.
+    QTest::newRow("main, frame 2 in use") << false << 0 << 10 << false;
+    QTest::newRow("preview, frame 2 in use") << true << 0 << 10 << false;
+    // The device records or erases: the logos are not what it works on.
+    QTest::newRow("preview, record frame") << true << 3 << 2 << false;
+    QTest::newRow("preview, erase logo") << true << 4 << 2 << false;
+    QTest::newRow("preview, erase frame") << true << 5 << 2 << false;
+}
+
+void TestDoubleLogoFraming::logoDragWritesOnlyForAnInputInTheUseMode()
+{
+    QFETCH(bool, preview);
+    QFETCH(int, mode);
+    QFETCH(int, source);
+    QFETCH(bool, writes);
+    LogoFixture f;
+    // Input 2 on preview too, its logo 1 as on main; the device addresses input 2.
+    f.receive(Reg::PCHAN, 2);
+    for (Reg r : {Reg::LHSIZ1P, Reg::LVSIZ1P})
+        f.receive(r, 85);
+    f.receive(Reg::ICHP, 2);
+    f.receive(preview ? Reg::ICHP : Reg::ICHM, std::uint32_t(source));
+    f.receive(Reg::LMODE, std::uint32_t(mode));
+    f.app.take();
+    TCadrageDoubleLogo *control =
+        preview ? f.app.room<TForm_doubleLogo_Preview>().control() : f.control();
+    FramingDrag mouse(control);
+    mouse.press({20, 20});
+    mouse.moveInSteps({120, 20}, 5);
+    mouse.release();
+    const QString sent = f.sent();
+    QVERIFY2(sent.isEmpty() != writes, qPrintable(sent));
+    if (writes)
+        return;
+    // Nothing of the drag waits to be written to the input that comes next.
+    f.receive(Reg::LMODE, 0);
+    f.receive(preview ? Reg::ICHP : Reg::ICHM, 2);
+    for (Reg r : {Reg::LHPOS1M, Reg::LVPOS1M, Reg::LHPOS1P, Reg::LVPOS1P})
+        f.receive(r, 0);
     QCOMPARE(f.sent(), QString());
 }
 

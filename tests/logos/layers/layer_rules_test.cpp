@@ -29,20 +29,24 @@ TEST(ModeControls, TableOfWhatEachTabShows)
         bool preview;
         ModeControls shown;
     };
-    const ModeControls use{.logoPositions = true, .logoFade = true, .logoLabels = true};
-    const ModeControls still{.capture = true, .luma = true, .store = true, .logo1EditsEnabled = false};
+    // The main framing control goes with the modes that have logos or a capture
+    // area to frame; the preview one stays in every mode.
+    const ModeControls use{.framing = true, .logoPositions = true, .logoFade = true, .logoLabels = true};
+    const ModeControls still{.framing = true, .capture = true, .luma = true, .store = true, .logo1EditsEnabled = false};
     ModeControls animatedMain = still;
     animatedMain.recordingTime = true;
     const ModeControls frameMain{.picture = true, .store = true};
-    const ModeControls framePreview{.luma = true, .picture = true, .store = true};
+    const ModeControls framePreview{.framing = true, .luma = true, .picture = true, .store = true};
     const ModeControls erase{.eraseButtons = true};
+    const ModeControls previewOnlyFraming{.framing = true};
     const std::vector<Case> cases{
         {0, false, use},           {0, true, use},
         {1, false, still},         {1, true, still},
         {2, false, animatedMain},  {2, true, still},
         {3, false, frameMain},     {3, true, framePreview},
-        {4, false, erase},         {4, true, ModeControls{}},
-        {5, false, erase},         {5, true, ModeControls{}},
+        {4, false, erase},         {4, true, previewOnlyFraming},
+        {5, false, erase},         {5, true, previewOnlyFraming},
+        {6, false, ModeControls{}}, {6, true, previewOnlyFraming},
     };
     for (const Case &c : cases)
         EXPECT_EQ(modeControls(c.mode, c.preview), c.shown) << "LMODE " << c.mode << (c.preview ? " preview" : " main");

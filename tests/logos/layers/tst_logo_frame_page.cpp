@@ -97,6 +97,8 @@ private slots:
     void transparencyAndFade();
     void storeIntoALogoMemory();
     void abortedStoreCalibratesNothing();
+    void unwritableTimingFileIsToldAfterTheReport();
+    void namesWithAnAmpersandShowAsWritten();
     void eraseButtonsRunAnEraseCycle();
     void aDumpRepeatsNoStoreAction();
     void recordingTimeBox();
@@ -110,15 +112,18 @@ void TestLogoFramePage::modeShowsItsControls_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<QStringList>("mainShown");
     QTest::addColumn<QStringList>("previewShown");
-    const QStringList use{"groupLogo1", "groupLogo2", "groupLogoFade"};
-    const QStringList record{"groupCapture", "groupLuma", "Button_Store"};
+    // The framing control of main shows only while it has something to frame;
+    // the preview one stays in every mode.
+    const QStringList framing{"areaDoubleLogo"};
+    const QStringList use = framing + QStringList{"groupLogo1", "groupLogo2", "groupLogoFade"};
+    const QStringList record = framing + QStringList{"groupCapture", "groupLuma", "Button_Store"};
     QTest::newRow("use") << 0 << 0 << use << use;
     QTest::newRow("record logo") << 1 << 1 << record << record;
     QTest::newRow("record animated logo") << 2 << 2 << (record + QStringList{"groupRecordingTime"}) << record;
     QTest::newRow("record frame") << 3 << 3 << QStringList{"groupPicture", "Button_Store"}
-                                  << QStringList{"groupPicture", "groupLuma", "Button_Store"};
-    QTest::newRow("erase logo") << 4 << 4 << QStringList{"areaEraseButtons"} << QStringList{};
-    QTest::newRow("erase frame") << 5 << 4 << QStringList{"areaEraseButtons"} << QStringList{};
+                                  << (framing + QStringList{"groupPicture", "groupLuma", "Button_Store"});
+    QTest::newRow("erase logo") << 4 << 4 << QStringList{"areaEraseButtons"} << framing;
+    QTest::newRow("erase frame") << 5 << 4 << QStringList{"areaEraseButtons"} << framing;
 }
 
 void TestLogoFramePage::modeShowsItsControls()
@@ -134,7 +139,7 @@ void TestLogoFramePage::modeShowsItsControls()
     QCOMPARE(page.modeStrip(kMain)->currentIndex(), tab);
     QCOMPARE(page.modeStrip(kPreview)->currentIndex(), 0);
     QVERIFY(!loader.isVisible());  // no mode opens the loader
-    const QStringList all{"groupLogo1", "groupLogo2", "groupLogoFade", "groupCapture", "groupLuma",
+    const QStringList all{"areaDoubleLogo", "groupLogo1", "groupLogo2", "groupLogoFade", "groupCapture", "groupLuma",
                           "groupPicture", "Button_Store", "groupRecordingTime", "areaEraseButtons"};
     for (int side : {kMain, kPreview}) {
         const QStringList &shown = side == kMain ? mainShown : previewShown;
@@ -142,6 +147,8 @@ void TestLogoFramePage::modeShowsItsControls()
         for (const QString &name : all) {
             QWidget *tab = page.modeStrip(side)->parentWidget();
             QWidget *w = page.findChild<QWidget *>(name + tag);
+            if (!w)  // the framing control's places are named "...Main" and "...Preview"
+                w = page.findChild<QWidget *>(name + (side == kMain ? QStringLiteral("Main") : QStringLiteral("Preview")));
             if (!w)
                 w = page.findChild<QWidget *>(name);
             if (!w || (side == kPreview && (name == "groupRecordingTime" || name == "areaEraseButtons")))
@@ -496,6 +503,65 @@ void TestLogoFramePage::abortedStoreCalibratesNothing()
     QVERIFY(!bar.isVisible());
     QVERIFY(ticks <= 12);  // half of what is left each time
     QCOMPARE(bar.gauge()->value(), bar.gauge()->maximum());
+}
+
+void TestLogoFramePage::unwritableTimingFileIsToldAfterTheReport()
+{
+    TestApp app(41);
+    auto &page = app.room<TLogoFramePage>();
+    // A folder where the timing file should be: the measured time cannot be written.
+    QVERIFY(QDir().mkpath(page.timingFilePath()));
+    app.receive(report(Reg::LMODE, 1) + report(Reg::LPIXELSIZCAP, 200) + report(Reg::LLINESIZCAP, 100) +
+                report(Reg::LSTORE, 0) + report(Reg::LSTORE, 1));
+    for (int s = 0; s < 4; ++s)
+        app.oneSecond();
+    app.receive(report(Reg::LSTORE, 0));
+    // A message box runs an event loop: none may turn inside the report.
+    QVERIFY(app.prompter->told.isEmpty());
+    QTRY_COMPARE(app.prompter->told.size(), qsizetype(1));
+    QCOMPARE(app.prompter->kinds.back(), app::MessagePrompter::Kind::Error);
+    QVERIFY(app.prompter->told.front().contains(QStringLiteral("VarnelSerieLogo.ini")));
+}
+
+void TestLogoFramePage::namesWithAnAmpersandShowAsWritten()
+{
+    TestApp app(41);
+    auto &page = app.room<TLogoFramePage>();
+    auto &area = app.room<TLogoArea>();
+    auto &names = app.shell().settings.names;
+    names.logos[0] = QStringLiteral("R&D");
+    names.frames[1] = QStringLiteral("Q&A");
+    names.inputs[2] = QStringLiteral("Cam & Mic");
+    names.audio[3] = QStringLiteral("L&R");
+    app.shell().namesChanged();
+    app.receive(report(Reg::LEMPTYL, 0) + report(Reg::LEMPTYF, 0) + report(Reg::LMODE, 1));
+    page.storePressed(kMain);
+    QAction *record = storeEntry(page.storeList(), QStringLiteral("Record logo n°1 (R&&D)"));
+    QVERIFY(record);
+    // Every caption built from a name doubles its "&", so none marks an accelerator.
+    const std::vector<std::pair<QString, QString>> captions{
+        {QStringLiteral("STORE list"), record->text()},
+        {QStringLiteral("logo menu"), area.logoMenu()->actions().at(2)->text()},
+        {QStringLiteral("frame menu"), area.frameMenu()->actions().at(3)->text()},
+        {QStringLiteral("erase button"), page.eraseButton(2)->text()},
+        {QStringLiteral("fade frame"),
+         app.room<picture::TTransitionPage>().item(picture::TTransitionPage::fadeFrameItem(2))->text()},
+        {QStringLiteral("loader destination"),
+         app.room<TLogoFrameLoad>().destinationList()->PopUpMenu()->actions().at(2)->text()},
+        {QStringLiteral("sync-loss input"), app.window->findChild<QAction *>(QStringLiteral("actionSyncLoss3"))->text()},
+        {QStringLiteral("sync-loss frame"), app.window->findChild<QAction *>(QStringLiteral("actionSyncLoss10"))->text()},
+        {QStringLiteral("audio channel"), app.window->findChild<QRadioButton *>(QStringLiteral("RadioButton_ACHANM4"))->text()},
+    };
+    const QStringList shown{"Record logo n°1 (R&D)", "R&D", "Q&A", "Erase logo n°1 (R&D)", "Fade frame n°2 (Q&A)",
+                            "Logo n°1 (R&D)", "Cam & Mic", "Q&A", "L&R"};
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        QVERIFY2(picture::withoutAccelerator(captions[i].second) == shown[qsizetype(i)] &&
+                     !QKeySequence::mnemonic(captions[i].second).count(),
+                 qPrintable(captions[i].first + QStringLiteral(": ") + captions[i].second));
+    // The storing text is the name as written.
+    record->trigger();
+    QCOMPARE(page.storingText(), QStringLiteral("Record logo n°1 (R&D)"));
+    QCOMPARE(joined(app.take()), QStringLiteral("1LC 1LR"));
 }
 
 void TestLogoFramePage::eraseButtonsRunAnEraseCycle()

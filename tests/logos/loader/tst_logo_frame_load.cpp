@@ -5,6 +5,7 @@
 // captions and model, the transfer's watch with its abort, the questions and
 // closes while a transfer runs, the preview saved to a file, and the picture
 // list kept in "ImagesFile.ini" across a restart.
+#include "logos/layers/logo_area.h"
 #include "logos/loader/image_history.h"
 #include "logos/loader/logo_form_progress.h"
 #include "logos/loader/logo_frame_load.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -456,10 +458,19 @@ void TestLogoFrameLoad::captionsFollowEmptyMemoriesNamesAndModel()
 {
     TestApp app(41);
     TLogoFrameLoad &loader = app.room<TLogoFrameLoad>();
+    QMenu *logoMenu = app.room<TLogoArea>().logoMenu();
     picture::TSmallCombo *list = loader.destinationList();
+    // Before the device has said which memories are empty the destinations keep
+    // their first captions, as the logo menus do, even through a rename.
+    QCOMPARE(list->itemText(2), QStringLiteral("Logo 1"));
+    app.shell().settings.names.logos[1] = QStringLiteral("Sponsor");
+    app.shell().namesChanged();
+    QCOMPARE(list->itemText(3), QStringLiteral("Logo 2"));
+    QCOMPARE(logoMenu->actions().at(3)->text(), QStringLiteral("Logo n°2"));
     app.receive(report(Reg::LEMPTYL, 257));  // logo 1 and the animated logo empty
     QCOMPARE(list->itemText(2), QStringLiteral("Logo n°1 (Empty)"));
-    QCOMPARE(list->itemText(3), QStringLiteral("Logo n°2 (Logo 2)"));
+    QCOMPARE(list->itemText(3), QStringLiteral("Logo n°2 (Sponsor)"));
+    QCOMPARE(logoMenu->actions().at(3)->text(), QStringLiteral("Sponsor"));
     QCOMPARE(list->itemText(11), QStringLiteral("Logo n°9 (Empty)"));
     app.receive(report(Reg::LEMPTYF, 2));
     QCOMPARE(list->itemText(13), QStringLiteral("Frame n°1 (Frame 1)"));
