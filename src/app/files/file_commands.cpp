@@ -104,9 +104,10 @@ void TFileCommands::openCustomization()
         return;
     }
     probe.close();
-    m_current = path;
-    if (shell().readCustomization)
-        shell().readCustomization(path);
+    // Only a file that was read becomes the target of Save: saving over a
+    // refused one would replace it with names it never held.
+    if (shell().readCustomization && shell().readCustomization(path).read)
+        m_current = path;
 }
 
 void TFileCommands::saveCustomization()

@@ -110,7 +110,8 @@ struct ShellState {
     /// selection, called by the logo area when the empty frames or names change.
     std::function<void(int frame, bool available, const QString &caption)> showFrameSource;
     /// Reads a customization file (the settings file's format and checksum)
-    /// into the settings and the link, as at start-up; set by the main window.
+    /// into the settings and the link; a file that is not read changes nothing
+    /// and the operator is told why. Set by the main window.
     std::function<SettingsReadResult(const QString &path)> readCustomization;
     /// Writes the settings to a customization file; returns the error shown,
     /// if any. Set by the main window.

@@ -27,6 +27,7 @@ enum class TimerStep : std::uint8_t {
     BalloonHide,       ///< a message balloon lasts until the next phase
     AlertPanel,        ///< out-of-range alternation of the alert panel
     QueryDoneMatch,    ///< after a full query: the effect key matching the device
+    ConfigurationLoadWatch,  ///< a configuration load the device no longer answers
 };
 inline constexpr TimerStep kFirstOneSecondStep = TimerStep::NotConnected;
 

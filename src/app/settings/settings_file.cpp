@@ -16,6 +16,7 @@ namespace {
 constexpr qint64 kMaxFileSize = 256 * 1024;  // a settings file is about 4 KB
 constexpr qsizetype kMaxNameLength = 256;    // longer names are cut
 constexpr std::size_t kMaxLinkTextLength = 255;
+constexpr std::size_t kMaxVersionShown = 32;  // enough to tell a version apart from garbage
 
 constexpr std::array<const char *, 18> kEffectStems{
     "EFFECT", "EFFDUR", "EFFPA", "EFFPB", "EFFPC", "EFFPD", "EFFPE", "EFFPF", "EFFPG",
@@ -174,12 +175,19 @@ QString settingsFilePath(const QString &executableDir, bool executableDirWritabl
 QString settingsFilePath(const QString &title) { return dataFilePath(settingsFileName(title)); }
 
 SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings, LinkAccess &link,
-                                      const QStringList &serialPorts)
+                                      const QStringList &serialPorts, SettingsReadPurpose purpose)
 {
+    const bool startUp = purpose == SettingsReadPurpose::StartUp;
     SettingsReadResult result;
-    m_keptPort.reset();
-    m_keptType.reset();
+    if (startUp) {
+        m_keptPort.reset();
+        m_keptType.reset();
+    }
+    // A customization that is not read must not cost the operator his names,
+    // nor the serial set-up an earlier read kept for the next write.
     auto finish = [&] {
+        if (!result.read && !startUp)
+            return result;
         if (!result.read)
             settings.names = OperatorNames::defaults();
         m_linkAfterRead = link.read();
@@ -188,6 +196,10 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
 
     const TextFileLines file = readTextLines(path, kMaxFileSize);
     if (!file.found) {
+        if (!startUp) {
+            result.error = QStringLiteral("Cannot read %1: the file does not exist").arg(path);
+            return finish();
+        }
         if (!serialPorts.isEmpty()) {
             link.setConType(tConnectionType::CON_RS232);
             link.setPort(serialPorts.front());
@@ -204,9 +216,16 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
     m_checksum.setStringlist_With_CheckSum(lines);
 
     const Entries entries(lines);
-    if (entries.value("VERSION_INI_FILE") != std::string_view(kSettingsVersion))
+    const auto version = entries.value("VERSION_INI_FILE");
+    if (version != std::string_view(kSettingsVersion)) {
+        result.wrongVersion = true;
+        if (version)
+            result.versionFound = fromWindows1252(version->substr(0, kMaxVersionShown));
         return finish();
+    }
     result.read = true;
+    m_keptPort.reset();  // this file's link replaces what an earlier read kept
+    m_keptType.reset();
 
     // A key without a line is missing; a line whose value cannot be used is refused.
     auto reject = [&](std::string_view k) {

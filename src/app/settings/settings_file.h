@@ -66,6 +66,11 @@ struct AppSettings {
     bool operator==(const AppSettings &) const = default;
 };
 
+/// Why a file is read: the settings at start-up, where a file that cannot be
+/// used leaves the default names (there is nothing else), or a customization
+/// the operator opens, where such a file changes nothing at all.
+enum class SettingsReadPurpose { StartUp, Open };
+
 /// What a read did.
 struct SettingsReadResult {
     bool fileFound = false;
@@ -73,6 +78,10 @@ struct SettingsReadResult {
     bool read = false;
     /// The file could not be opened or was not a settings file at all (too large).
     QString error;
+    /// The file was loaded but its `VERSION_INI_FILE` is not "V0004";
+    /// `versionFound` holds what it said (empty when the line is missing).
+    bool wrongVersion = false;
+    QString versionFound;
     /// Keys whose value was there but not a number, out of range or unknown, so
     /// the previous value stayed; the operator is told about these.
     QStringList rejectedKeys;
@@ -101,10 +110,13 @@ public:
     /// any. Otherwise the checksum is checked (a mismatch raises the component's
     /// warning) and, when the version is "V0004", the link is applied (Port only
     /// when a serial port exists; CON_RS232 only then too) and the names, presets
-    /// and colour replace those of `settings`. A file not read leaves `settings`
-    /// with the default names.
+    /// and colour replace those of `settings`. At start-up a file not read
+    /// leaves `settings` with the default names; opened as a customization, a
+    /// file not read (missing, unreadable, too large, another version) changes
+    /// neither `settings`, the link nor what the next write keeps.
     SettingsReadResult read(const QString &path, AppSettings &settings, LinkAccess &link,
-                            const QStringList &serialPorts);
+                            const QStringList &serialPorts,
+                            SettingsReadPurpose purpose = SettingsReadPurpose::StartUp);
 
     /// The 155 lines of a file (Windows-1252 bytes), sealed. `driverLink` is the
     /// driver's link now; when the operator has not changed it since the last read

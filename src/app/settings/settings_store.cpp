@@ -47,9 +47,18 @@ QString refusedKeysMessage(const QString &fileName, const QStringList &keys)
 SettingsReadResult TSettingsStore::readFile(const QString &path, AppSettings &settings, LinkAccess &link,
                                             const QStringList &serialPorts)
 {
-    const SettingsReadResult result = m_file.read(path, settings, link, serialPorts);
-    if (!result.error.isEmpty())
-        m_prompter.tell(result.error, MessagePrompter::Kind::Warning);
+    const SettingsReadResult result =
+        m_file.read(path, settings, link, serialPorts, SettingsReadPurpose::Open);
+    if (!result.error.isEmpty()) {
+        m_prompter.tell(result.error + QStringLiteral("\nNothing was changed."), MessagePrompter::Kind::Warning);
+    } else if (result.wrongVersion) {
+        const QString found = result.versionFound.isEmpty() ? QStringLiteral("no version line")
+                                                            : QStringLiteral("version \"%1\"").arg(result.versionFound);
+        m_prompter.tell(QStringLiteral("%1 was not opened: it holds %2, this program reads version \"%3\".\n"
+                                       "Nothing was changed.")
+                            .arg(path, found, QString::fromLatin1(kSettingsVersion)),
+                        MessagePrompter::Kind::Warning);
+    }
     return result;
 }
 

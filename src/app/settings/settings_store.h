@@ -34,6 +34,7 @@ public:
     /// Where a file that was not applied is kept when the settings are written.
     QString backupPath() const { return m_path + QStringLiteral(".bak"); }
     /// The same with another file (a customization), sharing the checksum's mark.
+    /// A file that is not read changes nothing, and the operator is told why.
     SettingsReadResult readFile(const QString &path, AppSettings &settings, LinkAccess &link,
                                 const QStringList &serialPorts);
     QString writeFile(const QString &path, const AppSettings &settings, const LinkParameters &driverLink);

@@ -32,8 +32,11 @@ TForm_Main_VarnelOrla::TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver,
     m_shell.window = [this](const QString &className) { return window(className); };
     m_shell.readCustomization = [this](const QString &path) {
         const SettingsReadResult result = m_settings.readFile(path, m_shell.settings, *m_link, m_shell.serialPorts);
-        for (Room *r : m_rooms)
-            r->settingsApplied();
+        // A file not read changed nothing: telling the rooms would commit
+        // whatever the Customize window holds uncommitted.
+        if (result.read)
+            for (Room *r : m_rooms)
+                r->settingsApplied();
         return result;
     };
     m_shell.writeCustomization = [this](const QString &path) {

@@ -5,6 +5,7 @@
 #include "app/room/room_registry.h"
 
 #include "app/customize/form_customize.h"
+#include "app/files/configuration_load_progress.h"
 #include "app/files/file_commands.h"
 #include "app/identity/about_vrk.h"
 #include "app/inputs/input_selection.h"
@@ -69,6 +70,7 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Region, "TLogoArea", "", &make<logos::TLogoArea>},
         {K::Region, "TSystemCommands", "", &make<TSystemCommands>},
         {K::Region, "TFileCommands", "", &make<TFileCommands>},
+        {K::Region, "TConfigurationLoadProgress", "", &make<TConfigurationLoadProgress>},
         // The settings page set, in page order.
         {K::Page, "TabSheet_InputsSettings", TInputsSettingsPage::kCaption, &make<TInputsSettingsPage>},
         {K::Page, "TabSheet_Output", picture::TOutputPage::kCaption, &make<picture::TOutputPage>},

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "device/config/mini_config_check.h"
+#include "device/config/text_lines.h"
 #include "device/registers/response_matcher.h"
 #include "device/registers/value_syntax.h"
 
@@ -679,8 +681,21 @@ std::string TVRK_610_d::setPropertyVarLoadMiniConfigToFile(const std::string &fi
     auto text = ReadSmallFile(fileName, kMiniConfigMaxFileSize, error);
     if (!text)
         return error;
-    LoadMiniConfigLines(SplitMiniConfigLines(*text));
+    // Blank lines are kept for the check, so that a fault names the file's own line.
+    std::vector<std::string> lines = SplitTextLines(*text);
+    if (const auto fault = CheckMiniConfig(lines))
+        return DescribeMiniConfigFault(fileName, *fault);
+    std::erase_if(lines, [](const std::string &line) { return line.empty(); });
+    LoadMiniConfigLines(std::move(lines));
     return {};
+}
+
+void TVRK_610_d::StopMiniConfigLoad()
+{
+    if (!m_miniConfig.loading())
+        return;
+    m_miniConfig.end();
+    fire(Event::OnVarNroLigneMiniConfigOfFile);
 }
 
 void TVRK_610_d::LoadMiniConfigLines(std::vector<std::string> lines)

@@ -210,13 +210,19 @@ public:
     /// file as a whole. The local PCHAN is left as it was and nothing is sent.
     /// Returns an empty text, or the file error to show the operator.
     std::string setPropertyVarSaveMiniConfigToFile(const std::string &fileName);
-    /// Starts replaying `fileName` to the device, one line per answer. Returns an
-    /// empty text, or why the file could not be read (then nothing is sent).
+    /// Starts replaying `fileName` to the device, one line per answer, once every
+    /// line has passed CheckMiniConfig. Returns an empty text, or why the file
+    /// could not be read or may not be replayed (then nothing is sent).
     std::string setPropertyVarLoadMiniConfigToFile(const std::string &fileName);
-    /// Replays lines already read (the file path above ends here).
-    void LoadMiniConfigLines(std::vector<std::string> lines);
     /// Load progress, percent of the lines sent (0..100).
     int PropertyVarNroLigneMiniConfigOfFile() const { return m_miniConfig.progress(); }
+    /// Lines sent so far and lines in all, of the load running or last run.
+    std::size_t MiniConfigLinesSent() const { return m_miniConfig.nextLine(); }
+    std::size_t MiniConfigLineCount() const { return m_miniConfig.lineCount(); }
+    /// Ends a running load where it stands (the operator stops a load the device
+    /// no longer answers); nothing more is sent. Notifies
+    /// OnVarNroLigneMiniConfigOfFile.
+    void StopMiniConfigLoad();
     /// The register whose report releases the next line.
     std::uint16_t AwaitedVar() const { return m_miniConfig.awaitedVar(); }
     /// True while a load waits for answers; ends after the last answer, or when
@@ -276,6 +282,7 @@ private:
     bool m_forceConn = false;
     bool m_rs232busy = false;
 
+    void LoadMiniConfigLines(std::vector<std::string> lines);
     void sendNextMiniConfigLine();
     MiniConfigLoader m_miniConfig;
 

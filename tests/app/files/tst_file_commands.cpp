@@ -1,8 +1,10 @@
 // The "Files" menu: customizations (New resets the current names only, Open
-// reads a file and makes it the target of Save, a file that cannot be read
-// changes nothing, Save as never changes that target) and device configurations
-// (offered only from the end of a full query until the link is lost and not
-// during a load; a save writes the driver's mini configuration).
+// reads a file and makes it the target of Save, a file that cannot be read or
+// is refused changes nothing and says why, Save as never changes that target)
+// and device configurations (offered only from the end of a full query until
+// the link is lost and not during a load; a save writes the driver's mini
+// configuration, which loads back whole; a damaged file sends nothing).
+#include "app/customize/form_customize.h"
 #include "app/files/file_commands.h"
 #include "support/test_app.h"
 
@@ -23,11 +25,15 @@ private slots:
     void saveBeforeAnyOpenAsksEachTime();
     void unreadableCustomizationChangesNothing();
     void openTakesTheNamesAndTellsTheRooms();
+    void refusedCustomizationKeepsNamesAndTarget_data();
+    void refusedCustomizationKeepsNamesAndTarget();
     void configurationCommandsFollowTheDevice_data();
     void configurationCommandsFollowTheDevice();
     void configurationSaveWritesTheDriverCopy();
     void configurationCancelWritesNothing();
     void configurationLoadReplaysAndReportsErrors();
+    void configurationLoadRefusesADamagedFile();
+    void savedConfigurationLoadsBackWhole();
 };
 
 namespace {
@@ -162,6 +168,66 @@ void TestFileCommands::openTakesTheNamesAndTellsTheRooms()
     QVERIFY(app.prompter->told.isEmpty());
 }
 
+void TestFileCommands::refusedCustomizationKeepsNamesAndTarget_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told");  // what the last message must say besides the file name
+    QTest::addColumn<QStringList>("before");  // messages before it
+    QTest::newRow("older version") << QByteArray("VERSION_INI_FILE=V0003\r\nSAVE_NAME_INPUT1=Old\r\n")
+                                   << QStringLiteral("version \"V0003\"") << QStringList{};
+    QTest::newRow("no version line") << QByteArray("SAVE_NAME_INPUT1=Old\r\n") << QStringLiteral("no version line")
+                                     << QStringList{};
+    QTest::newRow("wrong checksum, older version")
+        << QByteArray("VERSION_INI_FILE=V0002\r\nSAVE_NAME_INPUT1=Old\r\nCheckSum=1\r\n")
+        << QStringLiteral("version \"V0002\"") << QStringList{"Invalid ini file"};
+    QTest::newRow("too large") << QByteArray(300 * 1024, 'x') << QStringLiteral("too large") << QStringList{};
+}
+
+void TestFileCommands::refusedCustomizationKeepsNamesAndTarget()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
+    QFETCH(QStringList, before);
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.usr"));
+    const QString bad = dir.filePath(QStringLiteral("bad.usr"));
+    {
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    TestApp app(41);
+    Picks picks;
+    picks.install(app.room<TFileCommands>());
+    OperatorNames &names = app.shell().settings.names;
+    names.audio[1] = QStringLiteral("Choir");
+    picks.save = {good};
+    action(app, "actionSaveAs")->trigger();
+    picks.open = {good, bad};
+    action(app, "actionOpen")->trigger();
+    QCOMPARE(app.room<TFileCommands>().currentCustomization(), good);
+    // An edit the operator has not committed yet.
+    names.inputs[0] = QStringLiteral("Lectern");
+    const OperatorNames current = names;
+    const OperatorNames committed = app.room<TForm_Customize>().committed();
+    QCOMPARE(committed.audio[1], QStringLiteral("Choir"));
+    const tConnectionType type = app.driver().ConType();
+
+    action(app, "actionOpen")->trigger();
+    QCOMPARE(app.prompter->told.size(), before.size() + 1);
+    QCOMPARE(app.prompter->told.mid(0, before.size()), before);
+    QVERIFY2(app.prompter->told.last().contains(bad) && app.prompter->told.last().contains(told),
+             qPrintable(app.prompter->told.last()));
+    QCOMPARE(names, current);
+    QCOMPARE(app.room<TForm_Customize>().committed(), committed);
+    QCOMPARE(app.room<TFileCommands>().currentCustomization(), good);
+    QCOMPARE(app.driver().ConType(), type);
+    // Save still writes the file that was read, with the operator's names.
+    action(app, "actionSave")->trigger();
+    QVERIFY(fileText(good).contains(QStringLiteral("SAVE_NAME_INPUT1=Lectern")));
+    QVERIFY(fileText(bad).startsWith(QString::fromLatin1(bytes.left(20))));
+}
+
 void TestFileCommands::configurationCommandsFollowTheDevice_data()
 {
     QTest::addColumn<QString>("steps");  // s: dump starts, d: dump ends, l: link lost, 0: DEV 0
@@ -258,6 +324,62 @@ void TestFileCommands::configurationLoadReplaysAndReportsErrors()
     QCOMPARE(app.prompter->told.size(), 1);
     QVERIFY(app.prompter->told.front().contains(QStringLiteral("missing.USR.VRK")));
     QCOMPARE(joined(app.take()), QString());
+}
+
+void TestFileCommands::configurationLoadRefusesADamagedFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("damaged.USR.VRK"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("3CN\r\n1PC\r\n1YR\r\n");
+    }
+    TestApp app(41);
+    Picks picks;
+    picks.install(app.room<TFileCommands>());
+    app.receive(fullDump(41));
+    app.take();
+    picks.open = {path};
+    action(app, "actionConfigurationLoad")->trigger();
+    QCOMPARE(joined(app.take()), QString());  // not even the good lines before it
+    QVERIFY(!app.driver().MiniConfigLoading());
+    QCOMPARE(app.prompter->told.size(), 1);
+    QVERIFY2(app.prompter->told.front().contains(QStringLiteral("line 3 (\"1YR\")")),
+             qPrintable(app.prompter->told.front()));
+    QVERIFY(action(app, "actionConfigurationLoad")->isEnabled());
+}
+
+void TestFileCommands::savedConfigurationLoadsBackWhole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("room.USR.VRK"));
+    TestApp app(41);
+    Picks picks;
+    picks.install(app.room<TFileCommands>());
+    app.receive(fullDump(41));
+    picks.save = {path};
+    action(app, "actionConfigurationSaveAs")->trigger();
+    app.take();
+    picks.open = {path};
+    action(app, "actionConfigurationLoad")->trigger();
+    // Answer every line as the device does ("-1PE" -> "PE1").
+    std::vector<std::string> sent;
+    for (int guard = 0; guard < 300 && app.driver().MiniConfigLoading(); ++guard) {
+        const auto out = app.take();
+        QCOMPARE(out.size(), std::size_t(1));
+        sent.push_back(out.front());
+        const auto command = SplitMiniConfigCommand(out.front());
+        const auto reg = registerByCommand(command.code);
+        QVERIFY2(reg, out.front().c_str());
+        app.receive(std::string(registerInfo(*reg).record.RespCode) +
+                    (command.value == "-1" ? std::string("1") : std::string(command.value)) + "\r\n");
+    }
+    QVERIFY(!app.driver().MiniConfigLoading());
+    const QStringList lines = fileText(path).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 213);
+    QCOMPARE(joined(sent), lines.join(QLatin1Char(' ')));
+    QVERIFY(app.prompter->told.isEmpty());
 }
 
 QTEST_MAIN(TestFileCommands)

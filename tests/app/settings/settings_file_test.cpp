@@ -268,6 +268,62 @@ TEST_F(SettingsFileTest, ReadingRules)
     }
 }
 
+// At start-up a file that cannot be used leaves the default names, there being
+// nothing else; a customization the operator opens that is not read must keep
+// his names, his link and the serial set-up the next write keeps.
+TEST_F(SettingsFileTest, OpenedFileNotReadChangesNothing)
+{
+    const LinkParameters fileLink{tConnectionType::CON_RS232, QStringLiteral("ttyUSB3"), 10001, 10502,
+                                  QStringLiteral("127.0.0.1")};
+    struct Row {
+        const char *what;
+        QByteArray bytes;  // empty: no file at all
+        bool invalid;      // the checksum mark is set all the same
+        bool wrongVersion;
+        QString versionFound;
+        bool error;
+    };
+    const Row rows[] = {
+        {"missing file", {}, false, false, {}, true},
+        {"older version", file(sample(), fileLink, {"VERSION_INI_FILE=V0003"}), false, true, "V0003", false},
+        {"no version line", "SAVE_NAME_INPUT1=X\r\n", false, true, {}, false},
+        {"wrong checksum, older version", file(sample(), fileLink, {"VERSION_INI_FILE=V0001", "CheckSum=1"}, false),
+         true, true, "V0001", false},
+        {"too large", QByteArray(2 << 20, 'x'), false, false, {}, true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        TCheckSum_NordvikDeveloppement c;
+        SettingsFile sf(c);
+        // The run so far: a settings file whose serial set-up could not be applied.
+        writeBytes(file(AppSettings{}, fileLink), QStringLiteral("start.ini"));
+        FakeLink l;
+        AppSettings s;
+        sf.read(path(QStringLiteral("start.ini")), s, l, {});
+        s.names.inputs[2] = QStringLiteral("Lectern");
+        s.names.outputs[1] = QStringLiteral("Wall");
+        s.lumaKeyColor = 0x102030;
+        const AppSettings before = s;
+        l.log.clear();
+
+        QFile::remove(path(QStringLiteral("open.usr")));
+        if (!r.bytes.isEmpty())
+            writeBytes(r.bytes, QStringLiteral("open.usr"));
+        const auto res = sf.read(path(QStringLiteral("open.usr")), s, l, {}, SettingsReadPurpose::Open);
+        EXPECT_FALSE(res.read);
+        EXPECT_EQ(res.wrongVersion, r.wrongVersion);
+        EXPECT_EQ(res.versionFound, r.versionFound);
+        EXPECT_EQ(!res.error.isEmpty(), r.error) << res.error.toStdString();
+        EXPECT_EQ(c.InvalideFile(), r.invalid);
+        EXPECT_EQ(s, before);
+        EXPECT_TRUE(l.log.isEmpty()) << l.log.join(',').toStdString();
+        const auto lines = sf.lines(s, l.values);
+        EXPECT_EQ(lines[1], "Port=ttyUSB3");
+        EXPECT_EQ(lines[5], "ConType=CON_RS232");
+        EXPECT_EQ(lines[8], "SAVE_NAME_INPUT3=Lectern");
+    }
+}
+
 TEST_F(SettingsFileTest, MissingFile)
 {
     auto r = read({QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")});

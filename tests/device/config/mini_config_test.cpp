@@ -1,6 +1,7 @@
 // Mini configurations: the saved file must replay into a device exactly as the
-// register table says (order, per-channel blocks, Boolean as -1), and a replay must
-// advance only on the device's answers, stop cleanly, and survive any file.
+// register table says (order, per-channel blocks, Boolean as -1), a file a save
+// would not write must be refused before anything is sent, and a replay must
+// advance only on the device's answers and stop cleanly.
 #include "device/driver/driver_fixture.h"
 #include "device/config/mini_config.h"
 
@@ -198,16 +199,78 @@ TEST_F(MiniConfigTest, LoadWaitsForTheAwaitedAnswer)
     EXPECT_EQ(progress, (std::vector<int>{33, 66, 100, 100}));
 }
 
-TEST_F(MiniConfigTest, LineWithUnknownCodeKeepsTheAwaitedRegister)
+TEST_F(MiniConfigTest, SaveOfCopiesNeverReportedLoadsToo)
 {
-    ASSERT_EQ(load("5AC\nhello\n3CN\n"), "");
-    receive("AC5\r\n");
-    EXPECT_EQ(sent().back(), "hello");
-    EXPECT_EQ(driver.AwaitedVar(), idx(Reg::ACHANM));
-    receive("CN3\r\n");  // not awaited
-    EXPECT_EQ(sent().size(), 2u);
-    receive("AC1\r\n");  // the previously awaited register reports again
-    EXPECT_EQ(sent().back(), "3CN");
+    // Registers the device never reported are saved as 0, below the range of
+    // some ("0CN", "0Lf"): the file is still one this program wrote.
+    const std::string path = dir.file("zero.USR.VRK");
+    ASSERT_EQ(driver.setPropertyVarSaveMiniConfigToFile(path), "");
+    ASSERT_EQ(driver.setPropertyVarLoadMiniConfigToFile(path), "");
+    EXPECT_EQ(sent(), std::vector<std::string>{"0CN"});
+    EXPECT_EQ(driver.MiniConfigLineCount(), 213u);
+    EXPECT_EQ(driver.MiniConfigLinesSent(), 1u);
+}
+
+TEST_F(MiniConfigTest, RefusesAnyLineASaveDoesNotWrite)
+{
+    struct Row {
+        const char *what;
+        std::string bytes;
+        std::size_t badLine;  // 0: the file as a whole
+        std::string shown;    // what the message quotes of it
+    };
+    std::string binary;
+    for (std::size_t i = 0; i + 2 < kMiniConfigMaxFileSize; ++i)
+        binary += char((i * 7919) & 0xFF);
+    const Row rows[] = {
+        {"factory reset", "1YR\r\n", 1, "(\"1YR\")"},
+        {"after good lines", "3CN\r\n1PC\r\n-1PE\r\n1LR\r\n", 4, "(\"1LR\")"},
+        {"raw mode", "5AC\r\n6LM\r\n", 2, "(\"6LM\")"},
+        {"a register never saved", "1PC\r\n3cc\r\n", 2, "(\"3cc\")"},
+        {"unknown code", "5AC\nhello\n3CN\n", 2, "(\"hello\")"},
+        {"binary first line", binary + "\r\n", 1, "..."},
+        {"NUL inside", std::string("5\0AC\r\n", 6), 1, "(\"5?AC\")"},
+        {"blank lines counted", "\r\n\n3CN\r\n\r\n99CN\r\n", 5, "from 1 to 12"},
+        {"above the range", "13CN\r\n", 1, "from 1 to 12"},
+        {"leading zero", "03CN\r\n", 1, "(\"03CN\")"},
+        {"signed value", "+3CN\r\n", 1, "(\"+3CN\")"},
+        {"too long a number", std::string(500000, '9') + "AC\r\n", 1, "from 1 to 12"},
+        {"Boolean as 1", "1PC\r\n1PE\r\n", 2, "-1 or 0"},
+        {"input 9", "9PC\r\n", 1, "from 1 to 8"},
+        {"input 0", "0PC\r\n", 1, "from 1 to 8"},
+        {"input setting before its input", "-1PE\r\n1PC\r\n", 1, "\"PC\""},
+        {"blank after the code", "3CN \r\n", 1, "(\"3CN \")"},
+        {"empty file", "", 0, "no configuration command"},
+        {"only line ends", "\r\n\n\r\r\n", 0, "no configuration command"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string error = load(r.bytes);
+        const std::string line = r.badLine ? "line " + std::to_string(r.badLine) + " (" : std::string(": the file");
+        EXPECT_NE(error.find(line), std::string::npos) << error;
+        EXPECT_NE(error.find(r.shown), std::string::npos) << error;
+        EXPECT_NE(error.find("Nothing was sent."), std::string::npos) << error;
+        EXPECT_LT(error.size(), 300u);  // a binary line is not shown whole
+        EXPECT_TRUE(sent().empty());
+        EXPECT_TRUE(progress.empty());
+        EXPECT_FALSE(driver.MiniConfigLoading());
+    }
+}
+
+TEST_F(MiniConfigTest, StopEndsALoadWhereItStands)
+{
+    ASSERT_EQ(load("5AC\r\n6AC\r\n7AC\r\n"), "");
+    receive(report(Reg::ACHANM, 5));
+    EXPECT_EQ(driver.MiniConfigLinesSent(), 2u);
+    progress.clear();
+    driver.StopMiniConfigLoad();
+    EXPECT_FALSE(driver.MiniConfigLoading());
+    EXPECT_EQ(progress, std::vector<int>{66});  // the end is notified, the progress kept
+    EXPECT_EQ(driver.MiniConfigLinesSent(), 2u);
+    receive(report(Reg::ACHANM, 6));  // a late answer sends nothing more
+    EXPECT_EQ(sent(), (std::vector<std::string>{"5AC", "6AC"}));
+    driver.StopMiniConfigLoad();  // nothing runs: nothing notified
+    EXPECT_EQ(progress.size(), 1u);
 }
 
 TEST_F(MiniConfigTest, LostLinkEndsAStalledLoad)
@@ -233,40 +296,29 @@ TEST_F(MiniConfigTest, LostLinkEndsAStalledLoad)
     EXPECT_TRUE(driver.MiniConfigLoading());
 }
 
-TEST_F(MiniConfigTest, AnyFileIsSafeToLoad)
+TEST_F(MiniConfigTest, LineEndsAndBlankLinesOfAGoodFile)
 {
     struct Row {
         const char *what;
         std::string bytes;
-        std::vector<std::string> first;  // what goes out at once
-        bool loading;                    // still waiting afterwards
+        std::size_t lines;  // lines replayed
     };
-    std::string binary;
-    for (int i = 0; i < 4096; ++i)
-        binary += char((i * 7919) & 0xFF);
     const Row rows[] = {
-        {"empty file", "", {}, false},
-        {"only line ends", "\r\n\n\r\r\n", {}, false},
-        {"no final line end", "5AC", {"5AC"}, true},
-        {"CR only", "5AC\r6AC\r", {"5AC"}, true},
-        {"blank lines skipped", "\r\n\r\n5AC\r\n", {"5AC"}, true},
-        {"long line", std::string(500000, '9') + "AC\r\n", {std::string(500000, '9') + "AC"}, true},
-        {"binary", binary, {SplitMiniConfigLines(binary).front()}, true},
-        {"NUL inside", std::string("5\0AC\r\n", 6), {std::string("5\0AC", 4)}, true},
+        {"no final line end", "5AC", 1},
+        {"CR only", "5AC\r6AC\r", 2},
+        {"LF only", "5AC\n6AC\n", 2},
+        {"blank lines skipped", "\r\n\r\n5AC\r\n\n6AC\r\n", 2},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
         tcp->clear();
         progress.clear();
         EXPECT_EQ(load(r.bytes), "");
-        EXPECT_EQ(sent(), r.first);
-        EXPECT_EQ(driver.MiniConfigLoading(), r.loading);
+        EXPECT_EQ(sent(), std::vector<std::string>{"5AC"});
+        EXPECT_TRUE(driver.MiniConfigLoading());
+        EXPECT_EQ(driver.MiniConfigLineCount(), r.lines);
         ASSERT_EQ(progress.size(), 1u);
-        if (!r.loading) {
-            EXPECT_EQ(progress.back(), 100);  // an empty file is done at once
-        }
-        // Feed the file back as if it were the device's answers: must not crash.
-        receive(r.bytes);
+        driver.StopMiniConfigLoad();
     }
 }
 
@@ -319,11 +371,15 @@ TEST_F(MiniConfigTest, RandomFilesAndAnswersNeverBreakAReplay)
             text += next() % 4 == 0 ? "\r" : "\r\n";
         }
         tcp->clear();
-        ASSERT_EQ(load(text), "");
+        // Most are refused whole; any that passes only ever sends its own lines.
+        const bool refused = !load(text).empty();
         const auto file = SplitMiniConfigLines(text);
         for (int a = 0; a < 200; ++a)
             receive(codes[next() % std::size(codes)] + std::to_string(next() % 20) + "\r\n");
         const auto out = sent();
+        if (refused) {
+            EXPECT_TRUE(out.empty()) << "round " << round;
+        }
         ASSERT_LE(out.size(), file.size());
         EXPECT_TRUE(std::equal(out.begin(), out.end(), file.begin())) << "round " << round;
         EXPECT_GE(driver.PropertyVarNroLigneMiniConfigOfFile(), 0);
