@@ -322,8 +322,6 @@ bool DeviceModel::accepts(std::uint16_t index, std::uint32_t v) const
     const auto &info = registerInfo(index);
     if (!info.writable)
         return false;
-    if (static_cast<Reg>(index) == Reg::MESSCTRL)
-        return v <= 6;  // beyond the table's 0..4: 5 and 6 clear the ON and OFF messages
     const bool oneToOne = v == 0 && (static_cast<Reg>(index) == Reg::EFFPC || static_cast<Reg>(index) == Reg::EFFPD);
     if (!oneToOne &&
         (v < static_cast<std::uint32_t>(std::max(info.minimum, 0)) || v > static_cast<std::uint32_t>(info.maximum)))
@@ -648,12 +646,6 @@ void DeviceModel::messageControl(std::uint32_t control)
         setAndBroadcast(position, 0);
         return;
     }
-    case 5:
-    case 6:
-        m_messages[control - 5].fill(0);
-        setAndBroadcast(control == 5 ? Reg::IMESSON : Reg::IMESSOFF, 0);
-        setAndBroadcast(Reg::MESSCTRL, 0);  // a clear is done at once; 0 is what clients know
-        return;
     default:
         return;
     }

@@ -39,6 +39,8 @@ TEST(RegisterDescriptions, RowsInTheDocumentedLayout)
     EXPECT_EQ(rows[3], "?            DEV       " + std::string(registerInfo(Reg::DEV).meaning));
     EXPECT_EQ(rows[rowOf("CN")], "CN           CN        " + std::string(registerInfo(Reg::ICHNM).meaning));
     EXPECT_EQ(rows[rowOf("ER")], "ER           ER  \t    " + std::string(registerInfo(Reg::EDIDRATE).meaning));
+    // The projector's rates read as the register holds them, as the menu sends them.
+    EXPECT_NE(rows[rowOf("wr")].find("0 9600, 1 2400, 2 1200 baud"), std::string::npos) << rows[rowOf("wr")];
     // A code documented twice: the second row describes the second register answering it.
     EXPECT_NE(rows[rowOf("NULL", 0)], rows[rowOf("NULL", 1)]);
     EXPECT_NE(rows[rowOf("NULL", 1)].find(registerInfo(Reg::XCR).meaning), std::string::npos);

@@ -267,9 +267,13 @@ TEST(SimBehaviour, ProjectorMessagesAreWrittenAndReadBackByteByByte)
     EXPECT_EQ(peer.send("0wo"), "wo0\r\nwi0\r\n");  // the end: next message starts afresh
     EXPECT_EQ(peer.send("3wt"), "wt3\r\nwi0\r\nwo65\r\nwi1\r\nwo13\r\nwi2\r\nwo66\r\nwi3\r\nwo0\r\nwi0\r\n");
     EXPECT_EQ(peer.send("4wt"), "wt4\r\nwI0\r\nwf0\r\nwI0\r\n");  // the OFF message is empty
-    EXPECT_EQ(peer.send("5wt"), "wt5\r\nwi0\r\nwt0\r\n");  // clear the ON message
+    // Nothing beyond the register's 0..4: refused, the control is kept.
+    for (const char *beyond : {"5wt", "6wt", "7wt"})
+        EXPECT_EQ(peer.send(beyond), "wt4\r\n") << beyond;
+    EXPECT_EQ(peer.send("3wt").substr(0, 10), "wt3\r\nwi0\r\n");  // the ON message is still there
+    // Emptied by rewinding and writing the terminating 0 first.
+    EXPECT_EQ(peer.send("1wt0wo"), "wt1\r\nwi0\r\nwo0\r\nwi0\r\n");
     EXPECT_EQ(peer.send("3wt"), "wt3\r\nwi0\r\nwo0\r\nwi0\r\n");
-    EXPECT_EQ(peer.send("7wt"), "wt3\r\n");  // refused: the control is kept
 }
 
 TEST(SimBehaviour, OutputFormatSetsTheOutputSizes)

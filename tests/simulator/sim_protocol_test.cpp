@@ -58,6 +58,8 @@ const Case kCases[] = {
     {"VRK610", "zz?", "DEV41\r\n"},
     {"VRK610", "xV", "xV13\r\n"},
     {"TBA301", "1TK", "TK0\r\n"},             // no effects on this model: TAKE refused
+    {"VRK610", "2wr", "wr2\r\n"},              // 1200 baud towards the projector
+    {"VRK610", "3wr", "wr0\r\n"},              // the projector's rate has no fourth value
 };
 
 TEST(SimProtocol, CommandsAndAnswers)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -140,19 +141,26 @@ void TForm_Customize::openAll()
 void TForm_Customize::openItem(int item)
 {
     refresh(item);
-    m_openedForItem = true;
+    const QScopedValueRollback arranged(m_openingItem, true);
     show();
     raise();
     activateWindow();
 }
 
-void TForm_Customize::showEvent(QShowEvent *event)
+void TForm_Customize::setVisible(bool visible)
 {
-    // Shown by the "Customize" button: every grid.
-    if (!m_openedForItem)
+    // Every opening shows the current layout and names, also when the window is
+    // already open (show() then sends no show event): "Rename" has arranged for
+    // its item, any other opening (the "Customize" button) shows every grid.
+    if (visible && !m_openingItem)
         refresh(std::nullopt);
-    m_openedForItem = false;
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
+}
+
+void TForm_Customize::namesChanged()
+{
+    // Names changed elsewhere ("New", a customization file) show at once.
+    fill();
 }
 
 void TForm_Customize::refresh(std::optional<int> item)

@@ -41,11 +41,13 @@ public:
 
     void settingsApplied() override;
     void applyModel(int model) override;
+    void namesChanged() override;
+    /// Showing refreshes the window (for every grid unless "Rename" opens it).
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override { close(); }
-    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildGrid(NameGrid g, const QString &caption, const char *name, int rows);
@@ -64,7 +66,7 @@ private:
     int m_model = 0;
     bool m_ok = false;
     bool m_filling = false;
-    bool m_openedForItem = false;
+    bool m_openingItem = false;  ///< "Rename" is showing the window for its item
 };
 
 }  // namespace varnel::app

@@ -134,7 +134,9 @@ TAbout_VRK::TAbout_VRK(RoomContext &context) : QWidget(context.host.ownerWindow(
     column->addWidget(m_checksums);
     column->addWidget(m_status);
 
-    VRK_610_d1OPTchange(driver(), 0);
+    // The LAN entry starts from the driver's copy; the "O" label waits for the
+    // device like every other checksum label.
+    showOptions();
     showPicture(m_picture);
     shell().showAboutPicture = [this](int picture) { showPicture(picture); };
     bind(this, kBindings);
@@ -188,9 +190,13 @@ void TAbout_VRK::VRK_610_d1REVchange(TVRK_610_d &, int) { setChecksum(R, driver(
 
 void TAbout_VRK::VRK_610_d1OPTchange(TVRK_610_d &, int)
 {
-    const std::uint32_t options = driver().OPT();
-    setChecksum(O, options);
-    const bool lan = (options & kLanOption) != 0;
+    setChecksum(O, driver().OPT());
+    showOptions();
+}
+
+void TAbout_VRK::showOptions()
+{
+    const bool lan = (driver().OPT() & kLanOption) != 0;
     QListWidgetItem *item = m_options->item(0);
     item->setFlags(lan ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
     m_lanMarker->setVisible(lan);

@@ -59,6 +59,8 @@ private:
     /// The checksum labels, in display order.
     enum Checksum { I1, I2, I3, I4, K, A, B, C, D, O, R, ChecksumCount };
     void setChecksum(Checksum which, std::uint32_t value);
+    /// The LAN entry and its marker, from the driver's option bits.
+    void showOptions();
     void showPicture(int picture);
 
     int m_picture = 1;

@@ -7,14 +7,33 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace varnel::app {
+
+namespace {
+
+/// Makes a plain click on the tool button of `command` open its menu. Rooms
+/// attach their menus after the bar has made its buttons, so the button follows
+/// every change of its command.
+void openMenuOnClick(QToolBar *bar, QAction *command)
+{
+    auto follow = [bar, command] {
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(command)))
+            button->setPopupMode(command->menu() ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
+    };
+    QObject::connect(command, &QAction::changed, bar, follow);
+    follow();
+}
+
+}  // namespace
 
 TForm_Main_VarnelOrla::TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver, MainWindowOptions options,
                                              QWidget *parent)
@@ -235,8 +254,10 @@ void TForm_Main_VarnelOrla::buildMenus()
     }
     for (auto *a : {newA, openA, saveA, saveAsA})
         filesBar->addAction(a);
-    for (auto *a : {rs232Lan, autoSettings, keyLocking, standBy, erase, defaults})
+    for (auto *a : {rs232Lan, autoSettings, keyLocking, standBy, erase, defaults}) {
         controlsBar->addAction(a);
+        openMenuOnClick(controlsBar, a);
+    }
     controlsBar->addSeparator()->setObjectName(QStringLiteral("actionSeparatorAbout"));
     controlsBar->addAction(m_aboutAction);
     for (auto *tb : {filesBar, controlsBar})

@@ -22,6 +22,8 @@ constexpr std::array kBindings{
 
 constexpr int kWidths[4] = {170, 156, 114, 173};
 const char *const kNames[4] = {"panelLink", "panelSoftwareVersion", "panelDeviceVersion", "panelAlert"};
+/// The connection display's label, first in the bar.
+constexpr const char *kConnectionPanel = "panelConnection";
 
 }  // namespace
 
@@ -129,6 +131,10 @@ bool TStatusBarPanels::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter || event->type() == QEvent::HoverMove)
         m_consoleArmed = true;
+    // Leaving the connection label disarms the key again; the rest of the bar
+    // arms it on the pointer's next move there.
+    else if (event->type() == QEvent::Leave && watched->objectName() == QLatin1String(kConnectionPanel))
+        m_consoleArmed = false;
     return QObject::eventFilter(watched, event);
 }
 

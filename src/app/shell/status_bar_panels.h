@@ -3,7 +3,8 @@
 // ("Communication : ..."), the software version panel (this build's version),
 // the device version panel (the firmware's, from VERUPD) and the alert
 // panel (out-of-range warning, "WAIT STORING SETTINGS", hover hints). Moving the
-// pointer over the status bar arms Ctrl+Insert, which shows the service console.
+// pointer over the status bar arms Ctrl+Insert, which shows the service console;
+// leaving the connection label disarms it.
 
 #include "app/room/room.h"
 

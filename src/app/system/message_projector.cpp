@@ -17,10 +17,11 @@ constexpr std::array kBindings{
     bindingOf(Reg::MESSOFF, "VRK_610_d1MESSOFFchange", &W::VRK_610_d1MESSOFFchange),
 };
 
-/// MESSCTRL values: empty the "on" / "off" message, then end the edit.
-constexpr std::uint32_t kClearOn = 5;
-constexpr std::uint32_t kClearOff = 6;
-constexpr std::uint32_t kEditDone = 3;
+/// MESSCTRL values: rewind the "on" / "off" message pointer, read the "on"
+/// message back.
+constexpr std::uint32_t kRewindOn = 1;
+constexpr std::uint32_t kRewindOff = 2;
+constexpr std::uint32_t kReadOn = 3;
 
 }  // namespace
 
@@ -37,7 +38,13 @@ TForm_MessageProjector::TForm_MessageProjector(RoomContext &context, const RoomR
     m_entry->setObjectName(QStringLiteral("Edit_Message"));
     m_entry->setAccessibleName(QStringLiteral("Message"));
     m_entry->installEventFilter(this);
-    layout->addWidget(m_entry);
+    // The entry and, beside it, how much of it the device keeps.
+    auto *entryRow = new QHBoxLayout;
+    entryRow->addWidget(m_entry, 1);
+    auto *limit = new QLabel(QStringLiteral("%1 bytes at most").arg(projectorMessageCapacity()), this);
+    limit->setObjectName(QStringLiteral("Label_MessageLimit"));
+    entryRow->addWidget(limit);
+    layout->addLayout(entryRow);
     m_information = new QLineEdit(this);
     m_information->setObjectName(QStringLiteral("Edit_MessageInformation"));
     m_information->setAccessibleName(QStringLiteral("Message bytes"));
@@ -71,8 +78,15 @@ TForm_MessageProjector::TForm_MessageProjector(RoomContext &context, const RoomR
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
     connect(clearButton, &QPushButton::clicked, this, [this] {
         clear();
-        driver().setMESSCTRL(m_on ? kClearOn : kClearOff);
-        driver().setMESSCTRL(kEditDone);
+        // The device has no "clear" control: a terminating 0 written at the
+        // rewound pointer leaves an empty message. Then the "on" message is read
+        // back, as after every clear.
+        driver().setMESSCTRL(m_on ? kRewindOn : kRewindOff);
+        if (m_on)
+            driver().setMESSON(0);
+        else
+            driver().setMESSOFF(0);
+        driver().setMESSCTRL(kReadOn);
     });
     bind(this, kBindings);
 }
@@ -98,7 +112,7 @@ void TForm_MessageProjector::clear()
 void TForm_MessageProjector::type(std::uint8_t byte)
 {
     if (!m_message.append(byte))
-        return;  // 255 bytes: no more
+        return;  // the device holds no more
     // The entry field shows what prints; the information field names every byte.
     if (byte > 32)
         m_entry->setText(m_entry->text() + projectorByteName(byte));

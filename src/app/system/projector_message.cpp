@@ -1,9 +1,11 @@
 #include "app/system/projector_message.h"
 
 #include "app/settings/windows1252.h"
+#include "device/registers/register_table.h"
 
 #include <Qt>
 
+#include <algorithm>
 #include <string_view>
 
 namespace varnel::app {
@@ -19,6 +21,13 @@ constexpr std::array<std::string_view, 33> kControlNames{
     "Unit separator", "Space"};
 
 }  // namespace
+
+std::size_t projectorMessageCapacity()
+{
+    const std::int32_t lastPosition =
+        std::min(registerInfo(Reg::IMESSON).maximum, registerInfo(Reg::IMESSOFF).maximum);
+    return std::size_t(lastPosition);
+}
 
 QString projectorByteName(std::uint8_t byte)
 {
@@ -56,7 +65,7 @@ std::optional<std::uint8_t> keyByte(int qtKey, bool control, const QString &text
 
 bool ProjectorMessage::append(std::uint8_t byte)
 {
-    if (m_bytes.size() >= kProjectorMessageMax)
+    if (m_bytes.size() >= projectorMessageCapacity())
         return false;
     m_bytes.push_back(byte);
     if (!m_description.isEmpty())

@@ -1,8 +1,8 @@
 #pragma once
 // A projector message: the bytes the device sends to the projector on entering
-// or leaving stand-by, as the operator types them (at most 255), their readable
-// form ("A+Carriage return+B"), and the read-back of a message the device
-// reports one byte at a time. Plain C++.
+// or leaving stand-by, as the operator types them (no more than the device's
+// message memory holds), their readable form ("A+Carriage return+B"), and the
+// read-back of a message the device reports one byte at a time. Plain C++.
 
 #include <QString>
 
@@ -13,7 +13,10 @@
 
 namespace varnel::app {
 
-inline constexpr std::size_t kProjectorMessageMax = 255;
+/// The bytes a message may hold. The device keeps one byte per position of its
+/// message pointer (IMESSON / IMESSOFF, 0..50) and the terminating 0 takes the
+/// last position, so a longer message would run past what the device holds.
+std::size_t projectorMessageCapacity();
 
 /// The name of a byte: "Null" .. "Space" for 0..32, else the character itself
 /// (Windows-1252).
@@ -26,7 +29,7 @@ std::optional<std::uint8_t> keyByte(int qtKey, bool control, const QString &text
 
 class ProjectorMessage {
 public:
-    /// Appends `byte`; false once the message holds 255 bytes.
+    /// Appends `byte`; false once the message holds projectorMessageCapacity() bytes.
     bool append(std::uint8_t byte);
     void clear();
     const std::vector<std::uint8_t> &bytes() const { return m_bytes; }

@@ -108,8 +108,16 @@ void TSystemCommands::buildStandBy(QAction *command)
         a->setCheckable(true);
         onOffGroup->addAction(a);
     }
-    connect(m_standByOn, &QAction::triggered, this, [this] { driver().setSTDBY(1); });
-    connect(m_standByOff, &QAction::triggered, this, [this] { driver().setSTDBY(0); });
+    // A click checks a checkable item at once; the mark goes back to what the
+    // device last reported until it answers.
+    connect(m_standByOn, &QAction::triggered, this, [this] {
+        driver().setSTDBY(1);
+        showStandBy();
+    });
+    connect(m_standByOff, &QAction::triggered, this, [this] {
+        driver().setSTDBY(0);
+        showStandBy();
+    });
 
     connect(item(menu, QStringLiteral("Stand by Timer"), "actionStandByTimer"), &QAction::triggered, this,
             [this] { m_panel->popUp(QCursor::pos(), int(driver().STDBYEN())); });
@@ -117,14 +125,19 @@ void TSystemCommands::buildStandBy(QAction *command)
     QMenu *rates = menu->addMenu(QStringLiteral("Baud Rate"));
     rates->setObjectName(QStringLiteral("menuBaudRate"));
     auto *rateGroup = new QActionGroup(rates);
-    for (int i = 0; i < int(kProjectorRates.size()); ++i) {
-        const std::string_view caption = kProjectorRates[std::size_t(i)];
-        QAction *a = rates->addAction(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
-        a->setObjectName(QStringLiteral("actionBaudRate%1").arg(i));
+    for (std::size_t i = 0; i < kProjectorRates.size(); ++i) {
+        const ProjectorRate rate = kProjectorRates[i];
+        const QString caption = QString::fromLatin1(rate.caption.data(), qsizetype(rate.caption.size()));
+        QAction *a = rates->addAction(caption);
+        // Named by the rate ("actionBaudRate1200"), not by the value it sends.
+        a->setObjectName(QStringLiteral("actionBaudRate") + caption.section(QLatin1Char(' '), 0, 0));
         a->setCheckable(true);
         rateGroup->addAction(a);
-        m_rates[std::size_t(i)] = a;
-        connect(a, &QAction::triggered, this, [this, i] { driver().setMESSRATE(std::uint32_t(i)); });
+        m_rates[i] = a;
+        connect(a, &QAction::triggered, this, [this, rate] {
+            driver().setMESSRATE(rate.value);
+            showRate();
+        });
     }
 
     QMenu *messages = menu->addMenu(QStringLiteral("Register codes to stand by projector"));
@@ -160,12 +173,32 @@ void TSystemCommands::VRK_610_d1LOCKchange(TVRK_610_d &, int)
     showLock();
 }
 
+void TSystemCommands::showStandBy()
+{
+    if (!m_standByOn)
+        return;
+    // Uncheck what the device does not report, then check what it does.
+    for (QAction *a : {m_standByOn, m_standByOff})
+        if (a->isChecked() && m_shownStandBy != (a == m_standByOn))
+            a->setChecked(false);
+    if (m_shownStandBy)
+        (*m_shownStandBy ? m_standByOn : m_standByOff)->setChecked(true);
+}
+
+void TSystemCommands::showRate()
+{
+    for (std::size_t i = 0; i < m_rates.size(); ++i)
+        if (m_rates[i] && m_rates[i]->isChecked() && m_shownRate != kProjectorRates[i].value)
+            m_rates[i]->setChecked(false);
+    for (std::size_t i = 0; i < m_rates.size(); ++i)
+        if (m_rates[i] && m_shownRate == kProjectorRates[i].value)
+            m_rates[i]->setChecked(true);
+}
+
 void TSystemCommands::VRK_610_d1STDBYchange(TVRK_610_d &, int)
 {
-    if (m_standByOn) {
-        m_standByOn->setChecked(driver().STDBY() == 1);
-        m_standByOff->setChecked(driver().STDBY() == 0);
-    }
+    m_shownStandBy = driver().STDBY() == 1;
+    showStandBy();
 }
 
 void TSystemCommands::VRK_610_d1STDBYENchange(TVRK_610_d &, int)
@@ -175,9 +208,13 @@ void TSystemCommands::VRK_610_d1STDBYENchange(TVRK_610_d &, int)
 
 void TSystemCommands::VRK_610_d1MESSRATEchange(TVRK_610_d &, int)
 {
+    // A value no item stands for changes nothing.
     const std::uint32_t rate = driver().MESSRATE();
-    if (rate < m_rates.size() && m_rates[rate])
-        m_rates[rate]->setChecked(true);
+    for (const ProjectorRate &r : kProjectorRates)
+        if (r.value == rate) {
+            m_shownRate = rate;
+            showRate();
+        }
 }
 
 }  // namespace varnel::app

@@ -6,10 +6,12 @@
 // and shows the device's lock, stand-by and rate in their items.
 
 #include "app/room/room_registry.h"
+#include "app/system/system_texts.h"
 
 #include <QObject>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -27,6 +29,7 @@ public:
 
     QAction *lockItem(int i) const { return m_lock[std::size_t(i)]; }
     QAction *standByItem(bool on) const { return on ? m_standByOn : m_standByOff; }
+    /// The baud rate items, in menu order (slowest first).
     QAction *rateItem(int i) const { return m_rates[std::size_t(i)]; }
     TStandByPanel &standByPanel() const { return *m_panel; }
 
@@ -39,12 +42,17 @@ private:
     void buildKeyLocking(QAction *command);
     void buildStandBy(QAction *command);
     void showLock();
+    /// Mark the items the device last reported (none before its first report).
+    void showStandBy();
+    void showRate();
     void openMessage(bool on);
 
     std::array<QAction *, 3> m_lock{};
     QAction *m_standByOn = nullptr;
     QAction *m_standByOff = nullptr;
-    std::array<QAction *, 4> m_rates{};
+    std::array<QAction *, kProjectorRates.size()> m_rates{};
+    std::optional<bool> m_shownStandBy;
+    std::optional<std::uint32_t> m_shownRate;
     TStandByPanel *m_panel = nullptr;
     std::vector<QMenu *> m_menus;
 };

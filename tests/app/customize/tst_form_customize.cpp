@@ -2,7 +2,8 @@
 // and every caption that shows a name follows (source buttons, sync-loss items,
 // the inputs page, the status panel, the output page's reference, audio labels); Close asks, and No or Cancel
 // bring the committed names back; "Rename" opens one grid with its row framed;
-// the names reach the settings file at exit.
+// every opening, also of the open window, shows the current layout and names,
+// and so does "New"; the names reach the settings file at exit.
 #include "app/customize/form_customize.h"
 #include "app/inputs/input_selection.h"
 #include "app/status/form_status.h"
@@ -30,6 +31,9 @@ private slots:
     void closeAsks();
     void renameOpensOneGrid_data();
     void renameOpensOneGrid();
+    void everyOpeningShowsTheCurrentLayoutAndNames_data();
+    void everyOpeningShowsTheCurrentLayoutAndNames();
+    void newShowsTheDefaultNamesInTheOpenWindow();
     void modelWithoutFramesNeverShowsTheFrameGrid();
     void typedLineBreaksBecomeBlanks();
     void namesReachTheSettingsFileAtExit();
@@ -142,6 +146,63 @@ void TestFormCustomize::renameOpensOneGrid()
     app.child<QPushButton>(QStringLiteral("buttonCustomize"))->click();
     QVERIFY(customize(app).gridShown(NameGrid::Output));
     QVERIFY(!customize(app).arrangement().framed);
+}
+
+void TestFormCustomize::everyOpeningShowsTheCurrentLayoutAndNames_data()
+{
+    // Steps: "customize" presses the button, "rename" is "Rename" on input 5,
+    // "hide" closes the window without asking. Before the last step input 5's
+    // name changes behind the window's back; the last opening must show it.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("everyGrid");
+    QTest::newRow("rename while open, then customize")
+        << QStringList{"customize", "rename", "hide", "customize"} << true;
+    QTest::newRow("customize while open for an item") << QStringList{"rename", "customize"} << true;
+    QTest::newRow("rename while open for every grid") << QStringList{"customize", "rename"} << false;
+    QTest::newRow("customize twice") << QStringList{"customize", "customize"} << true;
+    QTest::newRow("rename twice") << QStringList{"rename", "rename"} << false;
+}
+
+void TestFormCustomize::everyOpeningShowsTheCurrentLayoutAndNames()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, everyGrid);
+    TestApp app(41);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (i == steps.size() - 1)
+            app.shell().settings.names.inputs[4] = QStringLiteral("Podium");
+        if (steps[i] == QLatin1String("customize"))
+            app.child<QPushButton>(QStringLiteral("buttonCustomize"))->click();
+        else if (steps[i] == QLatin1String("rename"))
+            app.window->findChild<QAction *>(QStringLiteral("actionRenameSource5"))->trigger();
+        else
+            customize(app).hide();
+    }
+    QVERIFY(customize(app).isVisible());
+    for (int g = 0; g < kNameGridCount; ++g)
+        QCOMPARE(customize(app).gridShown(NameGrid(g)), everyGrid || NameGrid(g) == NameGrid::Input);
+    const std::optional<std::pair<NameGrid, int>> framed =
+        everyGrid ? std::nullopt : std::optional{std::pair{NameGrid::Input, 4}};
+    QCOMPARE(customize(app).arrangement().framed, framed);
+    QCOMPARE(customize(app).grid(NameGrid::Input)->item(4, 1)->text(), QStringLiteral("Podium"));
+    QVERIFY(app.prompter->asked.isEmpty());
+    QCOMPARE(joined(app.take()), QString());
+}
+
+void TestFormCustomize::newShowsTheDefaultNamesInTheOpenWindow()
+{
+    TestApp app(41);
+    customize(app).openAll();
+    type(app, NameGrid::Input, 0, QStringLiteral("Desk"));
+    type(app, NameGrid::Logo, 8, QStringLiteral("Spinner"));
+    app.window->findChild<QAction *>(QStringLiteral("actionNew"))->trigger();
+    QVERIFY(customize(app).isVisible());
+    QCOMPARE(customize(app).grid(NameGrid::Input)->item(0, 1)->text(), QStringLiteral("Input 1"));
+    QCOMPARE(customize(app).grid(NameGrid::Logo)->item(8, 1)->text(), QStringLiteral("Animated Logo"));
+    // The grids follow the names again: an edit after "New" lands on its row.
+    type(app, NameGrid::Input, 1, QStringLiteral("Lectern"));
+    QCOMPARE(app.shell().settings.names.inputs[1], QStringLiteral("Lectern"));
+    QCOMPARE(app.shell().settings.names.inputs[0], QStringLiteral("Input 1"));
 }
 
 void TestFormCustomize::modelWithoutFramesNeverShowsTheFrameGrid()

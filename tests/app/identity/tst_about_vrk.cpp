@@ -50,6 +50,7 @@ void TestAboutVrk::labelsBeforeAnyReport()
     QCOMPARE(text(app, "labelSoftwareVersion"), QStringLiteral("Version : ") + QString::fromStdString(applicationVersion()));
     QCOMPARE(text(app, "labelDeviceVersion"), QStringLiteral("Version : ?.?"));
     QCOMPARE(text(app, "labelK"), QStringLiteral("K ="));
+    QCOMPARE(text(app, "labelO"), QStringLiteral("O ="));  // not "O  = 0000" before OPT arrives
     QCOMPARE(text(app, "labelMuxIn"), QStringLiteral("Mux IN = ..."));
     QCOMPARE(text(app, "labelErrors"), QStringLiteral("Ex = ..."));
     QCOMPARE(text(app, "panelDeviceVersion"), QString());

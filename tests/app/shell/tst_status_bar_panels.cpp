@@ -2,7 +2,8 @@
 // link; the alert panel alternates its out-of-range warning once a second while a
 // DVI source's line is too short for the divider, leaves other texts alone, and
 // gives way to "WAIT STORING SETTINGS" while the device stores; Ctrl+Insert shows
-// the service console only once the pointer has passed over the status bar.
+// the service console only once the pointer has passed over the status bar, and
+// no longer once it has left the connection label.
 #include "app/shell/out_of_range.h"
 #include "app/shell/status_bar_panels.h"
 #include "support/test_app.h"
@@ -26,6 +27,8 @@ private slots:
     void alertPanelAlternatesAndLeavesOtherTextsAlone();
     void storingWinsAndGivesTheTextBack();
     void consoleKeyNeedsPointerOverStatusBar();
+    void leavingTheConnectionLabelDisarms_data();
+    void leavingTheConnectionLabelDisarms();
 };
 
 void TestStatusBarPanels::panelsInOrderWithTheirStartTexts()
@@ -150,6 +153,31 @@ void TestStatusBarPanels::consoleKeyNeedsPointerOverStatusBar()
     QVERIFY(QTest::qWaitForWindowActive(app.window.get()));
     QTest::keyClick(app.window.get(), Qt::Key_Insert, Qt::ControlModifier);
     QVERIFY(!console->isHidden());
+}
+
+void TestStatusBarPanels::leavingTheConnectionLabelDisarms_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<bool>("armed");
+    QTest::newRow("connection label") << "panelConnection" << false;
+    QTest::newRow("alert panel") << "panelAlert" << true;
+}
+
+void TestStatusBarPanels::leavingTheConnectionLabelDisarms()
+{
+    QFETCH(QString, left);
+    QFETCH(bool, armed);
+    TestApp app;
+    QWidget *console = app.startupWindow("TForm_Debug2007");
+    auto *key = app.window->findChild<QShortcut *>(QStringLiteral("shortcutConsole"));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(app.child<QLabel>(QStringLiteral("panelConnection")), &enter);
+    QVERIFY(app.room<TStatusBarPanels>().consoleKeyArmed());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(app.child<QLabel>(left), &leave);
+    QCOMPARE(app.room<TStatusBarPanels>().consoleKeyArmed(), armed);
+    emit key->activated();
+    QCOMPARE(!console->isHidden(), armed);
 }
 
 QTEST_MAIN(TestStatusBarPanels)

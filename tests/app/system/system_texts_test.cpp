@@ -1,12 +1,16 @@
 // The device-wide commands' plain rules: key-locking captions and the value
 // each item sends, the stand-by delay text, the projector message's bytes,
-// names and limit, the key strokes it takes, its read-back, and the EDID
+// names and limit, the baud rate items against the register, the key strokes it takes, its read-back, and the EDID
 // window's snapshot rule.
 #include "app/system/edid_snapshot.h"
 #include "app/system/projector_message.h"
 #include "app/system/system_texts.h"
+#include "device/registers/register_table.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace varnel::app {
 namespace {
@@ -56,15 +60,35 @@ TEST(ProjectorMessage, NamesBytesAndJoinsThem)
     EXPECT_EQ(m.toSend(), std::vector<std::uint8_t>{0});
 }
 
-TEST(ProjectorMessage, TakesNoMoreThan255Bytes)
+TEST(ProjectorRates, AgreeWithTheRegister)
 {
+    // Each item sends a value the register holds, and the register's own
+    // description gives that value the item's rate ("2 1200").
+    const RegisterInfo &rate = registerInfo(Reg::MESSRATE);
+    const std::string meaning(rate.meaning);
+    std::set<std::uint32_t> values;
+    for (const ProjectorRate &r : kProjectorRates) {
+        SCOPED_TRACE(std::string(r.caption));
+        EXPECT_GE(std::int64_t(r.value), std::int64_t(rate.minimum));
+        EXPECT_LE(std::int64_t(r.value), std::int64_t(rate.maximum));
+        EXPECT_TRUE(values.insert(r.value).second);
+        const std::string baud(r.caption.substr(0, r.caption.find(' ')));
+        EXPECT_NE(meaning.find(std::to_string(r.value) + " " + baud), std::string::npos) << meaning;
+    }
+    EXPECT_EQ(values.size(), std::size_t(rate.maximum - rate.minimum + 1));  // every value has its item
+}
+
+TEST(ProjectorMessage, TakesNoMoreThanTheDeviceHolds)
+{
+    // The device's message pointer runs 0..50: 50 bytes, the 0 in the last place.
+    ASSERT_EQ(projectorMessageCapacity(), 50u);
     ProjectorMessage m;
-    for (int i = 0; i < 255; ++i)
+    for (int i = 0; i < 50; ++i)
         ASSERT_TRUE(m.append(std::uint8_t('a' + i % 26)));
     EXPECT_FALSE(m.append('z'));
-    EXPECT_EQ(m.bytes().size(), 255u);
-    EXPECT_EQ(m.toSend().size(), 256u);
-    EXPECT_EQ(m.description().count(QLatin1Char('+')), 254);
+    EXPECT_EQ(m.bytes().size(), 50u);
+    EXPECT_EQ(m.toSend().size(), 51u);
+    EXPECT_EQ(m.description().count(QLatin1Char('+')), 49);
 }
 
 TEST(ProjectorMessage, KeyStrokes)

@@ -1,10 +1,13 @@
 // The "Message projector" window: key strokes become bytes (shown by name),
 // "Ok" sends them with the terminating 0 to the "on" or "off" register, "Clear"
-// empties the device's message, "Cancel" sends nothing, at most 255 bytes, and a
-// message the device reports back appears as if typed.
+// empties the device's message with controls the device knows (a terminating 0 at
+// the rewound pointer), "Cancel" sends nothing, no more bytes than the device's
+// message pointer reaches (50), and a message the device reports back appears
+// as if typed.
 #include "app/system/message_projector.h"
 #include "support/test_app.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -21,7 +24,7 @@ private slots:
     void cancelSendsNothingAndShowingEmpties();
     void clearEmptiesTheDeviceMessage_data();
     void clearEmptiesTheDeviceMessage();
-    void noMoreThan255Bytes();
+    void noMoreThanTheDeviceHolds();
     void readBackShowsTheDeviceMessage();
 };
 
@@ -83,8 +86,8 @@ void TestMessageProjector::clearEmptiesTheDeviceMessage_data()
 {
     QTest::addColumn<bool>("on");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("on") << true << "5wt 3wt";
-    QTest::newRow("off") << false << "6wt 3wt";
+    QTest::newRow("on") << true << "1wt 0wo 3wt";
+    QTest::newRow("off") << false << "2wt 0wf 3wt";
 }
 
 void TestMessageProjector::clearEmptiesTheDeviceMessage()
@@ -102,17 +105,19 @@ void TestMessageProjector::clearEmptiesTheDeviceMessage()
     QVERIFY(window(app).isVisible());
 }
 
-void TestMessageProjector::noMoreThan255Bytes()
+void TestMessageProjector::noMoreThanTheDeviceHolds()
 {
     TestApp app(41);
     window(app).showFor(true);
+    QCOMPARE(app.child<QLabel>(QStringLiteral("Label_MessageLimit"))->text(), QStringLiteral("50 bytes at most"));
     auto *entry = app.child<QLineEdit>(QStringLiteral("Edit_Message"));
-    for (int i = 0; i < 260; ++i)
+    for (int i = 0; i < 60; ++i)
         QTest::keyClick(entry, 'Z');
-    QCOMPARE(entry->text().size(), 255);
+    QCOMPARE(entry->text().size(), 50);
     app.child<QPushButton>(QStringLiteral("Button_MessageOk"))->click();
+    // Positions 0..50 of the device's message: 50 bytes and the terminating 0.
     const std::vector<std::string> writes = app.take();
-    QCOMPARE(writes.size(), std::size_t(256));
+    QCOMPARE(writes.size(), std::size_t(51));
     QCOMPARE(QString::fromStdString(writes.back()), QStringLiteral("0wo"));
 }
 

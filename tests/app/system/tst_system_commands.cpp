@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace varnel;
@@ -22,11 +24,14 @@ class TestSystemCommands : public QObject {
 private slots:
     void keyLocking_data();
     void keyLocking();
+    void toolButtonsOpenTheirMenus_data();
+    void toolButtonsOpenTheirMenus();
     void standByOnOff();
     void standByTimerSendsOnceWhenLetGo();
     void standByTimerClickOrKeySendsAtOnce();
     void standByLabelFollowsTheDevice_data();
     void standByLabelFollowsTheDevice();
+    void baudRate_data();
     void baudRate();
     void confirmations_data();
     void confirmations();
@@ -82,18 +87,56 @@ void TestSystemCommands::keyLocking()
     QCOMPARE(room.lockItem(0)->text(), captions[0]);
 }
 
+void TestSystemCommands::toolButtonsOpenTheirMenus_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("key locking") << "toolKeyLocking" << "menuKeyLocking";
+    QTest::newRow("stand by") << "toolStandBy" << "menuStandBy";
+}
+
+void TestSystemCommands::toolButtonsOpenTheirMenus()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, menu);
+    TestApp app(41);
+    app.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
+    auto *tool = app.child<QToolButton>(button);
+    // A plain click, not the arrow: the menu pops up and runs its own loop.
+    QString opened;
+    QTimer::singleShot(0, &app.room<TSystemCommands>(), [&opened] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            opened = popup->objectName();
+            popup->close();
+        }
+    });
+    QTest::mouseClick(tool, Qt::LeftButton, {}, QPoint(4, tool->height() / 2));
+    QCOMPARE(opened, menu);
+    QCOMPARE(joined(app.take()), QString());
+}
+
 void TestSystemCommands::standByOnOff()
 {
     TestApp app(41);
     auto &room = app.room<TSystemCommands>();
+    // Clicked before the device reported: sent, but nothing marked.
     room.standByItem(true)->trigger();
     room.standByItem(false)->trigger();
     QCOMPARE(joined(app.take()), QStringLiteral("1ws 0ws"));
+    QVERIFY(!room.standByItem(true)->isChecked());
+    QVERIFY(!room.standByItem(false)->isChecked());
     app.receive(report(Reg::STDBY, 1));
+    QVERIFY(room.standByItem(true)->isChecked());
+    QVERIFY(!room.standByItem(false)->isChecked());
+    // Clicked after: the mark stays on what the device reported until it answers.
+    room.standByItem(false)->trigger();
+    QCOMPARE(joined(app.take()), QStringLiteral("0ws"));
     QVERIFY(room.standByItem(true)->isChecked());
     QVERIFY(!room.standByItem(false)->isChecked());
     app.receive(report(Reg::STDBY, 0));
     QVERIFY(room.standByItem(false)->isChecked());
+    QVERIFY(!room.standByItem(true)->isChecked());
     QCOMPARE(joined(app.take()), QString());
 }
 
@@ -149,18 +192,42 @@ void TestSystemCommands::standByLabelFollowsTheDevice()
     QCOMPARE(joined(app.take()), QString());
 }
 
+void TestSystemCommands::baudRate_data()
+{
+    // The values are the register's: 0 9600, 1 2400, 2 1200 baud.
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<uint>("reported");
+    QTest::newRow("1200") << 0 << "1200   bauds" << "2wr" << 2u;
+    QTest::newRow("2400") << 1 << "2400   bauds" << "1wr" << 1u;
+    QTest::newRow("9600") << 2 << "9600   bauds" << "0wr" << 0u;
+}
+
 void TestSystemCommands::baudRate()
 {
+    QFETCH(int, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, sent);
+    QFETCH(uint, reported);
     TestApp app(41);
     auto &room = app.room<TSystemCommands>();
-    QCOMPARE(room.rateItem(0)->text(), QStringLiteral("1200   bauds"));
-    QCOMPARE(room.rateItem(3)->text(), QStringLiteral("19200 bauds"));
-    room.rateItem(1)->trigger();
-    room.rateItem(3)->trigger();
-    QCOMPARE(joined(app.take()), QStringLiteral("1wr 3wr"));
-    app.receive(report(Reg::MESSRATE, 2));
-    QVERIFY(room.rateItem(2)->isChecked());
-    QVERIFY(!room.rateItem(1)->isChecked());
+    // Three items: the register has no value for 19200 baud.
+    QCOMPARE(app.window->findChild<QMenu *>(QStringLiteral("menuBaudRate"))->actions().size(), 3);
+    QAction *a = room.rateItem(item);
+    QCOMPARE(a->text(), caption);
+    a->trigger();
+    QCOMPARE(joined(app.take()), sent);
+    QVERIFY(!a->isChecked());  // not before the device answers
+    app.receive(report(Reg::MESSRATE, reported));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(room.rateItem(i)->isChecked(), i == item);
+    // Another rate clicked: the reported one stays marked until the device answers.
+    QAction *other = room.rateItem((item + 1) % 3);
+    other->trigger();
+    QVERIFY(!other->isChecked());
+    QVERIFY(a->isChecked());
+    QCOMPARE(app.take().size(), std::size_t(1));
 }
 
 void TestSystemCommands::confirmations_data()
