@@ -22,6 +22,7 @@
 #include <optional>
 #include <utility>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -160,10 +161,14 @@ protected:
         drop();
     }
 
-    /// Closes the client's connection at once and forgets what it left unsent.
+    /// Closes the client's connection at once and forgets what it left unsent:
+    /// a reset, so that a client that reads nothing learns of it too (a plain
+    /// close would wait behind the answers it never read).
     void drop()
     {
         QTcpSocket *old = std::exchange(m_client, nullptr);
+        const linger reset{1, 0};
+        ::setsockopt(int(old->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
         old->abort();
         old->deleteLater();
         m_session->reset();

@@ -32,7 +32,7 @@ fi
 
 mounted=()
 cleanup() {
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2> /dev/null || true; done
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -R -l "${mounted[i]}" 2> /dev/null || true; done
 }
 trap cleanup EXIT
 
@@ -40,8 +40,9 @@ for n in $(seq 1 "$runs"); do
   root="$base/run"
   rm -rf "$root"
   cp -a "$base/pristine" "$root"
-  for fs in proc sys dev dev/pts; do
-    mount --bind "/$fs" "$root/$fs"
+  for fs in proc sys dev; do
+    mount --rbind "/$fs" "$root/$fs"
+    mount --make-rslave "$root/$fs"
     mounted+=("$root/$fs")
   done
   cp /etc/resolv.conf "$root/etc/resolv.conf"

@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +45,17 @@ SimHost::Options loopback(bool tcp, bool udp, bool serial)
 QByteArray rec(std::uint8_t type, std::uint16_t param, const std::vector<std::uint8_t> &data = {})
 {
     return QByteArray::fromStdString(buildRecord(type, param, data)) + "\r\n";
+}
+
+/// Whether the peer has reset or closed the connection, told without reading
+/// (what it sent and the client never read stays queued before the reset).
+bool closedByPeer(int fd)
+{
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+        return false;
+    return info.tcpi_state == TCP_CLOSE || info.tcpi_state == TCP_CLOSE_WAIT;
 }
 
 /// A figure of /proc/PID/status in kilobytes ("VmRSS", "VmHWM"); -1 when absent.
@@ -111,12 +123,7 @@ private slots:
             requests += "1#\r\n";  // about 5 MB of answers
         QCOMPARE(::send(fd, requests.constData(), std::size_t(requests.size()), 0), ssize_t(requests.size()));
         // Dropped: the connection is reset, whatever was still queued for us.
-        auto dropped = [fd] {
-            char c;
-            const ssize_t n = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
-            return n == 0 || (n < 0 && errno == ECONNRESET);
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(dropped(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(closedByPeer(fd), 15000);
         ::close(fd);
 
         QTcpSocket next;
@@ -364,6 +371,12 @@ private slots:
     void programStaysSmallForAClientThatNeverReads()
     {
         QProcess sim;
+        // Under AddressSanitizer freed memory is held back for a while: without
+        // that, what stays resident is what the program itself keeps.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":quarantine_size_mb=0"));
+        sim.setProcessEnvironment(env);
         sim.start(QStringLiteral(VARNEL_SIM_PATH), {QStringLiteral("--tcp-port"), QStringLiteral("0")});
         QVERIFY(sim.waitForStarted(10000));
         QByteArray out;
@@ -393,12 +406,7 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             requests += "1#\r\n";  // some 50 MB of answers
         QCOMPARE(::send(fd, requests.constData(), std::size_t(requests.size()), 0), ssize_t(requests.size()));
-        auto dropped = [fd] {
-            char c;
-            const ssize_t n = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
-            return n == 0 || (n < 0 && errno == ECONNRESET);
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(dropped(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(closedByPeer(fd), 30000);
         ::close(fd);
 
         QTcpSocket next;

@@ -108,8 +108,9 @@ void expectCleanExit(const Outcome &out)
     EXPECT_TRUE(WIFEXITED(out.status)) << "ended by signal " << (WIFSIGNALED(out.status) ? WTERMSIG(out.status) : 0)
                                        << "; its standard error:\n"
                                        << out.errors;
-    if (WIFEXITED(out.status))
+    if (WIFEXITED(out.status)) {
         EXPECT_EQ(WEXITSTATUS(out.status), 0) << out.errors;
+    }
 }
 
 class TerminationProcessTest : public ::testing::Test {
