@@ -47,6 +47,29 @@ QByteArray rec(std::uint8_t type, std::uint16_t param, const std::vector<std::ui
     return QByteArray::fromStdString(buildRecord(type, param, data)) + "\r\n";
 }
 
+/// A client on 127.0.0.1:`port` that sends `dumps` dump requests in one write
+/// and never reads (with a receive buffer of `receiveBuffer` bytes, if set);
+/// its descriptor, or -1.
+int askWithoutReading(quint16 port, int dumps, int receiveBuffer = 0)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const QByteArray requests = QByteArray("1#\r\n").repeated(dumps);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0 ||
+        ::send(fd, requests.constData(), std::size_t(requests.size()), 0) != ssize_t(requests.size())) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 /// Whether the peer has reset or closed the connection, told without reading
 /// (what it sent and the client never read stays queued before the reset).
 bool closedByPeer(int fd)
@@ -109,19 +132,8 @@ private slots:
         SimHost host(*findModel("VRK610"), loopback(true, false, false));
         QString error;
         QVERIFY2(host.start(&error), qPrintable(error));
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int fd = askWithoutReading(host.tcpPort(), 2000, 4096);  // about 5 MB of answers
         QVERIFY(fd >= 0);
-        const int small = 4096;
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(host.tcpPort());
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to), 0);
-        QByteArray requests;
-        for (int i = 0; i < 2000; ++i)
-            requests += "1#\r\n";  // about 5 MB of answers
-        QCOMPARE(::send(fd, requests.constData(), std::size_t(requests.size()), 0), ssize_t(requests.size()));
         // Dropped: the connection is reset, whatever was still queued for us.
         QTRY_VERIFY_WITH_TIMEOUT(closedByPeer(fd), 15000);
         ::close(fd);
@@ -395,17 +407,8 @@ private slots:
         const qint64 baselineKb = statusKb(sim.processId(), "VmRSS");
         QVERIFY(baselineKb > 0);
 
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int fd = askWithoutReading(port, 20000);  // some 50 MB of answers
         QVERIFY(fd >= 0);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to), 0);
-        QByteArray requests;
-        for (int i = 0; i < 20000; ++i)
-            requests += "1#\r\n";  // some 50 MB of answers
-        QCOMPARE(::send(fd, requests.constData(), std::size_t(requests.size()), 0), ssize_t(requests.size()));
         QTRY_VERIFY_WITH_TIMEOUT(closedByPeer(fd), 30000);
         ::close(fd);
 

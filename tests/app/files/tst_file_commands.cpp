@@ -65,6 +65,13 @@ QString fileText(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
 }
 
+/// Writes `bytes` to `path`; false when it cannot.
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 }  // namespace
 
 void TestFileCommands::newResetsTheCurrentNamesOnly()
@@ -191,11 +198,7 @@ void TestFileCommands::refusedCustomizationKeepsNamesAndTarget()
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.usr"));
     const QString bad = dir.filePath(QStringLiteral("bad.usr"));
-    {
-        QFile f(bad);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    QVERIFY(writeFile(bad, bytes));
     TestApp app(41);
     Picks picks;
     picks.install(app.room<TFileCommands>());
@@ -301,11 +304,7 @@ void TestFileCommands::configurationLoadReplaysAndReportsErrors()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("two.USR.VRK"));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("3CN\r\n1PC\r\n");
-    }
+    QVERIFY(writeFile(path, "3CN\r\n1PC\r\n"));
     TestApp app(41);
     Picks picks;
     picks.install(app.room<TFileCommands>());
@@ -330,11 +329,7 @@ void TestFileCommands::configurationLoadRefusesADamagedFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("damaged.USR.VRK"));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("3CN\r\n1PC\r\n1YR\r\n");
-    }
+    QVERIFY(writeFile(path, "3CN\r\n1PC\r\n1YR\r\n"));
     TestApp app(41);
     Picks picks;
     picks.install(app.room<TFileCommands>());
