@@ -20,6 +20,7 @@
 #include "device/link/qt_link.h"
 #include "logos/transfer/queued_transfer_driver.h"
 #include "logos/transfer/thread_frame.h"
+#include "support/dump_watch.h"
 #include "support/test_app.h"
 
 #include <QElapsedTimer>
@@ -110,11 +111,12 @@ void TestConsoleEndToEnd::consoleAndIdentityAgainstTheDevice()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     TVRK_610_d &d = window.VRK_610_d1();
+    test::DumpWatch dump(app.hub());
     d.setIpRemoteAddress("127.0.0.1");
     d.setIpRemotePort(device.tcpPort());
     d.setConType(tConnectionType::CON_TCP);
     QTRY_VERIFY_WITH_TIMEOUT(!window.shell().notConnected, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.shell().queryDone, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(dump.ended(), 15000);
 
     // --- identity: a newer register set, firmware 1.09 -------------------------------
     QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<QWidget *>(QStringLiteral("panelUpdateNotice"))->isHidden(), 15000);

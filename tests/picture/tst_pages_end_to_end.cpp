@@ -16,6 +16,7 @@
 #include "picture/audio/audio_page.h"
 #include "picture/image/image_page.h"
 #include "picture/output/output_page.h"
+#include "support/dump_watch.h"
 #include "support/test_app.h"
 #include "support/traffic_journal.h"
 
@@ -102,11 +103,12 @@ private slots:
         });
         app->window->show();
         TVRK_610_d &d = driver();
+        test::DumpWatch dump(app->hub());
         d.setIpRemoteAddress("127.0.0.1");
         d.setIpRemotePort(device->tcpPort());
         d.setConType(tConnectionType::CON_TCP);
         QTRY_VERIFY_WITH_TIMEOUT(!app->shell().notConnected, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(app->shell().queryDone, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(dump.ended(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(app->child(QStringLiteral("panelPleaseWait"))->isHidden(), 15000);
     }
     void init() { sent.clear(); }

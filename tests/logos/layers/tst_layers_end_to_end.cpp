@@ -16,6 +16,7 @@
 #include "logos/layers/logo_frame_page.h"
 #include "logos/loader/logo_frame_load.h"
 #include "logos/storing/storing_bar.h"
+#include "support/dump_watch.h"
 #include "support/test_app.h"
 
 #include <QAction>
@@ -87,9 +88,10 @@ void TestLayersEndToEnd::recordEraseAndTransfer()
     TVRK_610_d &d = app.driver();
     d.setIpRemoteAddress("127.0.0.1");
     d.setIpRemotePort(device.tcpPort());
+    DumpWatch dump(app.hub());
     d.setConType(tConnectionType::CON_TCP);
     d.RestartTimer(1);
-    QTRY_VERIFY_WITH_TIMEOUT(app.shell().queryDone, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(dump.ended(), 20000);
 
     auto &page = app.room<TLogoFramePage>();
     auto &bar = app.room<TStoringBar>();
@@ -146,11 +148,11 @@ void TestLayersEndToEnd::recordEraseAndTransfer()
     // neither the end of a store nor a calibration.
     d.setConType(tConnectionType::CON_NONE);
     QTRY_VERIFY_WITH_TIMEOUT(!d.Connected(), 15000);
-    app.shell().queryDone = false;
+    const int dumps = dump.ends();
     received.clear();
     d.setConType(tConnectionType::CON_TCP);
     d.RestartTimer(1);
-    QTRY_VERIFY_WITH_TIMEOUT(app.shell().queryDone, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(dump.ends() > dumps, 20000);
     QTest::qWait(1200);  // a one-second phase or two
     QCOMPARE(d.LMODE(), 1u);
     QCOMPARE(writesIn(received), QStringList{});

@@ -13,6 +13,7 @@
 #include "logos/loader/logo_form_progress.h"
 #include "logos/loader/logo_frame_load.h"
 #include "picture/controls/small_combo.h"
+#include "support/dump_watch.h"
 #include "support/test_app.h"
 #include "support/traffic_journal.h"
 
@@ -59,7 +60,8 @@ struct Device {
 
     std::unique_ptr<sim::SimHost> host;
     QByteArray received;
-    QString error;  ///< why the device could not start
+    QString error;        ///< why the device could not start
+    bool dumped = false;  ///< the application has read the device's every register
 };
 
 /// Starts `device` and the application connected to it, done with its
@@ -80,11 +82,9 @@ std::unique_ptr<TestApp> connectTo(Device &device, bool serial = false)
         d.setIpRemotePort(device.host->tcpPort());
         d.setConType(tConnectionType::CON_TCP);
     }
+    test::DumpWatch dump(app->hub());
     d.RestartTimer(1);  // probe at once rather than after the first period
-    QElapsedTimer t;
-    t.start();
-    while (!app->shell().queryDone && t.elapsed() < 20000)
-        QTest::qWait(50);
+    device.dumped = QTest::qWaitFor([&] { return dump.ended(); }, 20000);
     return app;
 }
 
@@ -142,7 +142,7 @@ void TestLoaderEndToEnd::stillLogoReachesLogo3()
     auto app = connectTo(device);
     if (!app)
         QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + device.error));
-    QVERIFY(app->shell().queryDone);
+    QVERIFY(device.dumped);
     TLogoFrameLoad &loader = app->room<TLogoFrameLoad>();
     QCOMPARE(loader.lumaLevel(), 16);  // the device's level, from its dump
     QTemporaryDir dir;
@@ -194,7 +194,7 @@ void TestLoaderEndToEnd::abortSendsTheAbortRecord()
     auto app = connectTo(device);
     if (!app)
         QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + device.error));
-    QVERIFY(app->shell().queryDone);
+    QVERIFY(device.dumped);
     TLogoFrameLoad &loader = app->room<TLogoFrameLoad>();
     TLogoFormProgress &progress = app->room<TLogoFormProgress>();
     QTemporaryDir dir;
@@ -223,7 +223,7 @@ void TestLoaderEndToEnd::silentDeviceTimesOutAndTheLinkComesBackAt9600()
     auto app = connectTo(device, true);
     if (!app)
         QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + device.error));
-    QVERIFY(app->shell().queryDone);
+    QVERIFY(device.dumped);
     TLogoFrameLoad &loader = app->room<TLogoFrameLoad>();
     auto *serial = dynamic_cast<SerialTransport *>(app->driver().transport(tConnectionType::CON_RS232));
     QVERIFY(serial);
@@ -258,7 +258,7 @@ void TestLoaderEndToEnd::transparentPngArrivesKeyed()
     auto app = connectTo(device);
     if (!app)
         QSKIP(qPrintable(QStringLiteral("cannot start the simulated device: ") + device.error));
-    QVERIFY(app->shell().queryDone);
+    QVERIFY(device.dumped);
     TLogoFrameLoad &loader = app->room<TLogoFrameLoad>();
     // No luma key: what is keyed comes from the alpha channel alone.
     auto *edit = loader.findChild<QLineEdit *>(QStringLiteral("Edit_LumaKey"));
