@@ -205,7 +205,9 @@ void TestLoaderEndToEnd::abortSendsTheAbortRecord()
     QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 15000);
 
     QCOMPARE(loader.statusText(), QStringLiteral("Transfer aborted by user."));
-    QCOMPARE(device.records().last(), QStringLiteral(":00000004FC"));
+    // The abort record is on its way when the window is done with it: over the
+    // line it reaches the device a little later.
+    QTRY_COMPARE_WITH_TIMEOUT(device.records().last(), QStringLiteral(":00000004FC"), 15000);
     QVERIFY(!device.host->device().memory({true, 2}).has_value());
     QVERIFY(progress.isHidden());
     // The device is still there and answers registers.
@@ -232,7 +234,9 @@ void TestLoaderEndToEnd::silentDeviceTimesOutAndTheLinkComesBackAt9600()
     QTRY_COMPARE_WITH_TIMEOUT(serial->baudRate(), 115200, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!loader.watching(), 15000);
     QCOMPARE(loader.statusText(), QStringLiteral("Transfer timed out."));
-    QCOMPARE(device.records().last(), QStringLiteral(":00000004FC"));
+    // The abort record is on its way when the window is done with it: over the
+    // line it reaches the device a little later.
+    QTRY_COMPARE_WITH_TIMEOUT(device.records().last(), QStringLiteral(":00000004FC"), 15000);
     QCOMPARE(serial->baudRate(), 9600);
     QCOMPARE(app->driver().ConMode(), tConnectionMode::MODE_VAR);
 
