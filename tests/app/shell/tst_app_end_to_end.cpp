@@ -101,7 +101,8 @@ void TestAppEndToEnd::connectsDumpsLosesAndFindsAgain()
 
     // First tick after 3 s, first probe 2 s later.
     QTRY_COMPARE_WITH_TIMEOUT(connection->text(), QStringLiteral("Device connected"), 15000);
-    QCOMPARE(window.windowTitle(), QStringLiteral("Varnel Orla Kiro (VRK610)"));
+    // The window reshapes for the model once the report is handled (queued).
+    QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("Varnel Orla Kiro (VRK610)"), 15000);
     QVERIFY(!pleaseWait->isHidden());
     // The dump follows 2 s after the device was found.
     QTRY_VERIFY_WITH_TIMEOUT(device.dumpHalfSent, 15000);
