@@ -54,12 +54,13 @@ std::string MiniConfigText(const std::vector<std::string> &lines)
     return text;
 }
 
-std::vector<std::string> SplitMiniConfigLines(std::string_view text)
+std::vector<std::string> WithoutBlankLines(std::vector<std::string> lines)
 {
-    std::vector<std::string> lines = SplitTextLines(text);
     std::erase_if(lines, [](const std::string &line) { return line.empty(); });  // blank lines release nothing
     return lines;
 }
+
+std::vector<std::string> SplitMiniConfigLines(std::string_view text) { return WithoutBlankLines(SplitTextLines(text)); }
 
 MiniConfigCommand SplitMiniConfigCommand(std::string_view line)
 {

@@ -40,6 +40,8 @@ std::string MiniConfigText(const std::vector<std::string> &lines);
 /// Cuts file text into lines at CR LF, CR or LF. Blank lines are dropped: they
 /// carry no command and would only stall a replay.
 std::vector<std::string> SplitMiniConfigLines(std::string_view text);
+/// `lines` without its blank lines: what a load sends.
+std::vector<std::string> WithoutBlankLines(std::vector<std::string> lines);
 
 /// A command line split into its value part (the leading characters up to the
 /// first one whose code is above that of ":") and its code part (the rest).

@@ -685,8 +685,7 @@ std::string TVRK_610_d::setPropertyVarLoadMiniConfigToFile(const std::string &fi
     std::vector<std::string> lines = SplitTextLines(*text);
     if (const auto fault = CheckMiniConfig(lines))
         return DescribeMiniConfigFault(fileName, *fault);
-    std::erase_if(lines, [](const std::string &line) { return line.empty(); });
-    LoadMiniConfigLines(std::move(lines));
+    LoadMiniConfigLines(WithoutBlankLines(std::move(lines)));
     return {};
 }
 
