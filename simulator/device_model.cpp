@@ -384,7 +384,7 @@ void DeviceModel::command(SimSession &from, std::optional<std::uint32_t> v, std:
     const bool unanswered = v && from.takeUnansweredWrite(index);
     auto answer = [&](const std::string &line) {
         if (!unanswered)
-            from.emit(line);
+            from.answer(line);
     };
     if (r == Reg::AMX || r == Reg::XCR) {  // markers of a remote controller: no answer
         if (v)
@@ -1011,7 +1011,7 @@ void DeviceModel::broadcast(const std::string &line)
 {
     for (SimSession *s : m_sessions)
         if (s->hasPeer() && !s->rawMode())
-            s->emit(line);
+            s->answer(line);
 }
 
 }  // namespace varnel::sim

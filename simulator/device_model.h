@@ -232,7 +232,7 @@ public:
     int baudRate() const { return m_raw ? kTransferBaud : kRegisterBaud; }
 
     /// Output of the device to this link's peer.
-    void emit(std::string_view text, bool registerAnswer = true) { m_sink(text, registerAnswer); }
+    void answer(std::string_view text, bool registerAnswer = true) { m_sink(text, registerAnswer); }
     /// Driven by the device's clock.
     void tick(std::int64_t nowMs);
 
@@ -248,8 +248,8 @@ private:
     void leaveRaw();
     void handleRecord(std::string_view text);
     void handleReply(bool ack);
-    void ack() { emit(".1\r", false); }
-    void nak() { emit(".0\r", false); }
+    void ack() { answer(".1\r", false); }
+    void nak() { answer(".0\r", false); }
     void sendRetrievalGroup();
 
     DeviceModel &m_device;

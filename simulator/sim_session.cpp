@@ -140,7 +140,7 @@ void SimSession::parseCommands()
         const std::optional<std::uint32_t> value = parseRegisterValue(digits);
         if (!value) {  // does not fit a register: refused like any value out of range
             if (!takeUnansweredWrite(*index) && *index != idx(Reg::AMX) && *index != idx(Reg::XCR))
-                emit(m_device.report(*index));
+                answer(m_device.report(*index));
             continue;
         }
         if (*index == idx(Reg::LMODE) && *value == 6) {
@@ -347,7 +347,7 @@ void SimSession::handleRecord(std::string_view text)
             const int h = pic ? pic->frameHeight : 0;
             m_picture = pic ? *pic : StoredPicture{};
             m_step = Step::RetrSize;
-            emit(buildRecord(0x02, 0x0002,
+            answer(buildRecord(0x02, 0x0002,
                              {static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w),
                               static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h)}) +
                      "\r",
@@ -436,7 +436,7 @@ void SimSession::handleReply(bool positive)
             return;
         }
         m_step = Step::RetrFrames;
-        emit(buildRecord(0x02, 0x0005,
+        answer(buildRecord(0x02, 0x0005,
                          {static_cast<std::uint8_t>(m_picture.frames), static_cast<std::uint8_t>(m_picture.delayMs >> 8),
                           static_cast<std::uint8_t>(m_picture.delayMs)}) +
                  "\r",
@@ -468,7 +468,7 @@ void SimSession::sendRetrievalGroup()
 {
     const std::size_t total = m_picture.rgb.size() / 3;
     if (m_cursor >= total) {
-        emit(buildRecord(0x01, 0x0000) + "\r", false);
+        answer(buildRecord(0x01, 0x0000) + "\r", false);
         leaveRaw();
         return;
     }
@@ -477,7 +477,7 @@ void SimSession::sendRetrievalGroup()
     for (std::size_t i = 0; i < n; ++i)
         data[i] = m_picture.rgb[(m_cursor + i) * 3 + static_cast<std::size_t>(m_retrComponent)];
     const auto param = static_cast<std::uint16_t>((m_retrComponent + 1) | (m_retrComponent == 2 ? 0x20 : 0));
-    emit(buildRecord(0x00, param, data) + "\r", false);
+    answer(buildRecord(0x00, param, data) + "\r", false);
     if (++m_retrComponent == 3) {
         m_retrComponent = 0;
         m_cursor += n;

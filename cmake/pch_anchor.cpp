@@ -1,0 +1,1 @@
+// The one source of the target that makes a folder's shared precompiled header.
