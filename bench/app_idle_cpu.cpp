@@ -12,8 +12,8 @@
 #include "sim_host.h"
 #include "sim_models.h"
 
-#include "app/settings/settings_file.h"
-#include "app/shell/startup.h"
+#include "core/settings/settings_file.h"
+#include "shell/startup.h"
 #include "device/link/qt_link.h"
 #include "picture/effects/effect_keys.h"
 #include "picture/effects/effects_panel.h"

@@ -7,8 +7,8 @@
 // Prints the PCHAN and ALEV writes sent, the characters sent, and how long after
 // the release the slider showed the final value with every write answered.
 //   audio_drag_timing [path/to/varnel-sim] [drag-ms]
-#include "app/inputs/input_tables.h"
-#include "picture/binding/channel_sliders.h"
+#include "core/inputs/input_tables.h"
+#include "widgets/binding/channel_sliders.h"
 #include "sim_serial_device.h"
 
 #include <QApplication>

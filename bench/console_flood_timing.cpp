@@ -16,8 +16,8 @@
 #include "sim_host.h"
 #include "sim_models.h"
 
-#include "app/room/message_prompter.h"
-#include "app/shell/startup.h"
+#include "core/prompt/message_prompter.h"
+#include "shell/startup.h"
 #include "console/form_debug2007.h"
 #include "device/link/qt_link.h"
 

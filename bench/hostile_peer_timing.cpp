@@ -4,8 +4,8 @@
 // connections.
 //
 //   hostile_peer_timing        (targets: < 50 MB growth, < 2 % of a core refused)
-#include "app/shell/main_window.h"
-#include "app/shell/startup.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
 #include "device/link/qt_link.h"
 #include "support/hostile_peer.h"
 #include "cpu_time.h"

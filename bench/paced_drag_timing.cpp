@@ -7,7 +7,7 @@
 // device answers as it parses), so the figures are exact and repeatable.
 //   paced_drag_timing [positions] [drag-ms]
 #include "device_model.h"
-#include "picture/binding/register_slider.h"
+#include "widgets/binding/register_slider.h"
 
 #include <QApplication>
 #include <QScrollBar>

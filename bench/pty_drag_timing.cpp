@@ -6,7 +6,7 @@
 // write pacing. Prints the writes of the register sent, the characters sent, and
 // how long after the release the device reported the final value.
 //   pty_drag_timing [path/to/varnel-sim] [drag-ms]
-#include "picture/binding/register_slider.h"
+#include "widgets/binding/register_slider.h"
 #include "sim_serial_device.h"
 
 #include <QApplication>

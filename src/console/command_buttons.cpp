@@ -1,6 +1,6 @@
 #include "console/command_buttons.h"
 
-#include "app/room/message_prompter.h"
+#include "core/prompt/message_prompter.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "console/form_debug2007.h"
 
-#include "app/settings/data_folder.h"
-#include "app/settings/windows1252.h"
+#include "core/settings/data_folder.h"
+#include "core/settings/windows1252.h"
 #include "console/command_buttons.h"
 #include "console/converter_panel.h"
 #include "console/description_list.h"

@@ -11,7 +11,7 @@
 // a note, the player waits. Its settings ("Debug2007.ini") and saved lines
 // ("Debug2007.txt") live in the data folder.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 #include "console/console_settings.h"
 #include "console/console_traffic.h"
 #include "console/send_modes.h"

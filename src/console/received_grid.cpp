@@ -1,6 +1,6 @@
 #include "console/received_grid.h"
 
-#include "app/settings/windows1252.h"
+#include "core/settings/windows1252.h"
 
 namespace varnel::console {
 

@@ -1,6 +1,6 @@
 #include "console/send_box.h"
 
-#include "app/settings/windows1252.h"
+#include "core/settings/windows1252.h"
 
 #include <QKeyEvent>
 #include <QTextBlock>

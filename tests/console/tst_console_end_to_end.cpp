@@ -18,8 +18,8 @@
 #include "console/received_grid.h"
 #include "console/send_box.h"
 #include "device/link/qt_link.h"
-#include "logos/transfer/queued_transfer_driver.h"
-#include "logos/transfer/thread_frame.h"
+#include "device/transfer/queued_transfer_driver.h"
+#include "device/transfer/thread_frame.h"
 #include "support/dump_watch.h"
 #include "support/test_app.h"
 

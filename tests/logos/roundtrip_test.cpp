@@ -3,9 +3,9 @@
 // frame with large uniform areas and an animated GIF are prepared, sent, stored
 // by the simulator and retrieved again pixel for pixel, with the same engine and
 // Qt driver the application uses. The command-line tool is run once each way.
-#include "logos/preparation/picture_fixtures.h"
-#include "logos/preparation/picture_preparation.h"
-#include "logos/cli/picture_session.h"
+#include "core/pictures/picture_fixtures.h"
+#include "core/pictures/picture_preparation.h"
+#include "core/pictures/picture_session.h"
 #include "device/link/qt_link.h"
 #include "logos/test_app.h"
 

@@ -2,7 +2,7 @@
 // RecordingPrompter: a MessagePrompter for tests. It keeps what the application
 // told and asked, and answers questions with `answer` (or the next of `answers`).
 
-#include "app/room/message_prompter.h"
+#include "core/prompt/message_prompter.h"
 
 #include <QStringList>
 

@@ -9,9 +9,9 @@
 //   app.room<TInputSelection>()->...;
 //   EXPECT_TRUE(app.take().empty());      // nothing was written back
 
-#include "app/shell/connection_display.h"
-#include "app/shell/main_window.h"
-#include "app/shell/startup.h"
+#include "shell/connection_display.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
 #include "support/device_text.h"
 #include "support/recording_prompter.h"
 #include "support/recording_transport.h"

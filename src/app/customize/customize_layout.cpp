@@ -1,6 +1,6 @@
 #include "app/customize/customize_layout.h"
 
-#include "app/settings/windows1252.h"
+#include "core/settings/windows1252.h"
 
 namespace varnel::app {
 

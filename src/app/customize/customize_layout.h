@@ -3,8 +3,8 @@
 // for a model and an item, which row is framed, where an edited row's name goes
 // in the name lists, and how a typed name is made safe for the settings file.
 
-#include "app/model/model_catalogue.h"
-#include "app/settings/settings_file.h"
+#include "core/model/model_catalogue.h"
+#include "core/settings/settings_file.h"
 
 #include <QString>
 

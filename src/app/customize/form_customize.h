@@ -5,7 +5,7 @@
 // told when the names it shows change.
 
 #include "app/customize/customize_layout.h"
-#include "app/room/room_registry.h"
+#include "widgets/room/room_registry.h"
 
 #include <QDialog>
 

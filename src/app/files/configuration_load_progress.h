@@ -5,7 +5,7 @@
 // for kSilenceLimit, the device has stopped answering the line it was sent:
 // the panel says so, and "Stop" ends the load. A region room of the main window.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 
 #include <QObject>
 

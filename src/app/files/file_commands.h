@@ -8,7 +8,7 @@
 // from the end of a full query until the link is lost, and not while a load
 // replays a file.
 
-#include "app/room/room_registry.h"
+#include "widgets/room/room_registry.h"
 
 #include <QObject>
 #include <QString>

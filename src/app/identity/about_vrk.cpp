@@ -1,7 +1,7 @@
 #include "app/identity/about_vrk.h"
 
 #include "app/identity/model_picture.h"
-#include "app/identity/version_texts.h"
+#include "core/identity/version_texts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -6,7 +6,7 @@
 // the registers whether the window is open or not. A VERV report runs the
 // version check and shows the update notice when one side is older.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "app/identity/model_picture.h"
 
-#include "app/model/model_catalogue.h"
+#include "core/model/model_catalogue.h"
 
 #include <QLinearGradient>
 #include <QPainter>

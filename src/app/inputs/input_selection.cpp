@@ -1,7 +1,7 @@
 #include "app/inputs/input_selection.h"
 
-#include "app/format/caption_text.h"
-#include "app/room/button_look.h"
+#include "core/format/caption_text.h"
+#include "widgets/room/button_look.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -9,8 +9,8 @@
 // recomputed from ICHM, ICHP and ICHNP on every report and on every 500 ms tick
 // of the main timer, which also drives the blinking.
 
-#include "app/model/model_catalogue.h"
-#include "app/room/room.h"
+#include "core/model/model_catalogue.h"
+#include "widgets/room/room.h"
 
 #include <QIcon>
 #include <QObject>

@@ -5,10 +5,10 @@
 // register; the controls show the shell's channel cache and are refreshed from
 // reports without sending anything.
 
-#include "app/inputs/input_tables.h"
-#include "app/model/model_catalogue.h"
-#include "app/room/room.h"
-#include "picture/binding/register_choice.h"
+#include "core/inputs/input_tables.h"
+#include "core/model/model_catalogue.h"
+#include "widgets/room/room.h"
+#include "widgets/binding/register_choice.h"
 
 #include <QWidget>
 

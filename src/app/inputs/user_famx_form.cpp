@@ -1,7 +1,7 @@
 #include "app/inputs/user_famx_form.h"
 
-#include "app/inputs/input_tables.h"
-#include "app/model/model_catalogue.h"
+#include "core/inputs/input_tables.h"
+#include "core/model/model_catalogue.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -3,8 +3,8 @@
 // the main and the preview source (USERFAMM, USERFAMP); the device says which
 // formats are allowed (bit n of FAMLISTM / FAMLISTP enables item n).
 
-#include "app/room/room.h"
-#include "picture/binding/register_choice.h"
+#include "widgets/room/room.h"
+#include "widgets/binding/register_choice.h"
 
 #include <QWidget>
 

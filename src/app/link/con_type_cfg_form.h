@@ -2,9 +2,9 @@
 // TConTypeCfgForm: the "Connection Configuration" dialog. It only collects the
 // link kind and its port or network endpoint; the main window applies the result.
 
-#include "app/link/link_parameters.h"
+#include "core/link/link_parameters.h"
 
-#include "app/room/message_prompter.h"
+#include "core/prompt/message_prompter.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // applies the operator's choice to the driver's link only when it changed: the
 // type goes to none first, so the old link closes before the new one opens.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 // TLanDlg: the "VARNEL LAN Status" dialog. Shows and edits the device's own network
 // settings (mode, addresses, ports, net mask); the main window writes the result.
 
-#include "app/room/message_prompter.h"
+#include "core/prompt/message_prompter.h"
 
 #include <QDialog>
 

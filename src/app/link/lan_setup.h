@@ -5,7 +5,7 @@
 // the operator is told so instead of seeing the dialog close as if it had worked.
 // The command is enabled only while the device reports its LAN option (OPT bit 0).
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "app/settings_window/settings_window.h"
 
-#include "app/model/model_catalogue.h"
-#include "picture/controls/gestion_slide.h"
+#include "core/model/model_catalogue.h"
+#include "widgets/controls/gestion_slide.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 // window's settings page set ("Inputs Settings", "Output", "Image", "Logo &&
 // Frame", "Audio", "Transition") as a column of page buttons with sliding panels.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "app/status/form_status.h"
 
-#include "app/model/model_catalogue.h"
+#include "core/model/model_catalogue.h"
 #include "app/status/status_control.h"
 
 #include <QVBoxLayout>

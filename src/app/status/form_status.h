@@ -3,7 +3,7 @@
 // recomposes it from the driver's copy on every report that it shows, from the
 // operator's names and from the model's logo, frame and preview flags.
 
-#include "app/room/room_registry.h"
+#include "widgets/room/room_registry.h"
 #include "app/status/status_cells.h"
 
 #include <QWidget>

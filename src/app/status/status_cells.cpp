@@ -1,8 +1,8 @@
 #include "app/status/status_cells.h"
 
-#include "app/format/number_format.h"
-#include "app/inputs/input_tables.h"
-#include "picture/output/output_tables.h"
+#include "core/format/number_format.h"
+#include "core/inputs/input_tables.h"
+#include "core/output/output_tables.h"
 
 namespace varnel::app {
 

@@ -1,6 +1,6 @@
 #include "app/system/busy_window.h"
 
-#include "app/inputs/input_tables.h"
+#include "core/inputs/input_tables.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

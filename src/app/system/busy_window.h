@@ -10,7 +10,7 @@
 //   if (auto *busy = TForm_Panel_MSG::of(shell())) busy->showMessage(text);
 // and hide it again with hideMessage().
 
-#include "app/room/room_registry.h"
+#include "widgets/room/room_registry.h"
 
 #include <QFrame>
 #include <QString>

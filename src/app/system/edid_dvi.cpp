@@ -1,6 +1,6 @@
 #include "app/system/edid_dvi.h"
 
-#include "picture/output/output_tables.h"
+#include "core/output/output_tables.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // it in the device, "Cancel" (or closing the window) sends back what the device
 // had when the window opened, if a choice was sent meanwhile.
 
-#include "app/room/room_registry.h"
+#include "widgets/room/room_registry.h"
 #include "app/system/edid_snapshot.h"
 
 #include <QDialog>

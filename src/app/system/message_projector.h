@@ -5,7 +5,7 @@
 // empties the device's message; a message the device reports back is shown as
 // if typed.
 
-#include "app/room/room_registry.h"
+#include "widgets/room/room_registry.h"
 #include "app/system/projector_message.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "app/system/projector_message.h"
 
-#include "app/settings/windows1252.h"
+#include "core/settings/windows1252.h"
 #include "device/registers/register_table.h"
 
 #include <Qt>

@@ -5,7 +5,7 @@
 // "Auto-settings". A region room of the main window: it fills the menu's actions
 // and shows the device's lock, stand-by and rate in their items.
 
-#include "app/room/room_registry.h"
+#include "widgets/room/room_registry.h"
 #include "app/system/system_texts.h"
 
 #include <QObject>

@@ -8,8 +8,8 @@
 //   varnel-transfer-timing --port P photo|uniform [ROWS]     (TCP to 127.0.0.1)
 //
 // ROWS sends only the first ROWS rows (same width), for runs that would be too long.
-#include "logos/preparation/picture_preparation.h"
-#include "logos/cli/picture_session.h"
+#include "core/pictures/picture_preparation.h"
+#include "core/pictures/picture_session.h"
 #include "device/link/qt_link.h"
 
 #include <QCoreApplication>

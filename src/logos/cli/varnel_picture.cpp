@@ -4,9 +4,9 @@
 // device is found, and runs the same transfer engine, picture preparation and
 // driver. Exit status: 0 success, 1 transfer failed, 2 usage or picture refused,
 // 3 device not found.
-#include "logos/preparation/picture_loader.h"
-#include "logos/preparation/picture_preparation.h"
-#include "logos/cli/picture_session.h"
+#include "core/pictures/picture_loader.h"
+#include "core/pictures/picture_preparation.h"
+#include "core/pictures/picture_session.h"
 #include "device/link/qt_link.h"
 
 #include "varnel_version.h"

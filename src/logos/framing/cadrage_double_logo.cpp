@@ -1,6 +1,6 @@
 #include "logos/framing/cadrage_double_logo.h"
 
-#include "picture/framing/framing_paint.h"
+#include "widgets/framing/framing_paint.h"
 
 #include <QApplication>
 #include <QMouseEvent>

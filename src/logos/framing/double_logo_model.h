@@ -6,7 +6,7 @@
 
 #include "logos/framing/double_logo_rules.h"
 #include "logos/framing/write_queue.h"
-#include "picture/framing/framing_math.h"
+#include "core/framing/framing_math.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "logos/framing/double_logo_rules.h"
 
-#include "picture/framing/framing_math.h"
+#include "core/framing/framing_math.h"
 
 #include <algorithm>
 #include <cmath>

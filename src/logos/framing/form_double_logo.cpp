@@ -1,9 +1,9 @@
 #include "logos/framing/form_double_logo.h"
 
-#include "app/room/room_lookup.h"
+#include "widgets/room/room_lookup.h"
 #include "logos/framing/cadrage_double_logo.h"
 #include "logos/layers/logo_area.h"
-#include "picture/controls/small_combo.h"
+#include "widgets/controls/small_combo.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

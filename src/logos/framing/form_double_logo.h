@@ -8,7 +8,7 @@
 // logo under the pointer in the status bar and the hint with the caption of
 // that input's logo selector.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 #include "logos/framing/double_logo_model.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "logos/layers/layer_rules.h"
 
-#include "app/format/decimal_entry.h"
-#include "app/format/number_format.h"
+#include "core/format/decimal_entry.h"
+#include "core/format/number_format.h"
 
 #include <algorithm>
 

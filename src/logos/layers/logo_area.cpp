@@ -1,9 +1,9 @@
 #include "logos/layers/logo_area.h"
 
-#include "app/format/caption_text.h"
-#include "app/room/room_lookup.h"
+#include "core/format/caption_text.h"
+#include "widgets/room/room_lookup.h"
 #include "logos/loader/logo_frame_load.h"
-#include "picture/controls/small_combo.h"
+#include "widgets/controls/small_combo.h"
 #include "picture/transition/transition_page.h"
 
 #include <QAction>

@@ -7,8 +7,8 @@
 // (menus, frame source buttons, the transition page's frame fades, the loader's
 // destination list). The "Logo && Frame" page reads all of this from here.
 
-#include "app/model/model_catalogue.h"
-#include "app/room/room.h"
+#include "core/model/model_catalogue.h"
+#include "widgets/room/room.h"
 #include "logos/layers/layer_rules.h"
 
 #include <QObject>

@@ -1,17 +1,17 @@
 #include "logos/layers/logo_frame_page.h"
 
-#include "app/format/caption_text.h"
-#include "app/model/model_catalogue.h"
-#include "app/room/room_lookup.h"
-#include "app/settings/data_folder.h"
+#include "core/format/caption_text.h"
+#include "core/model/model_catalogue.h"
+#include "widgets/room/room_lookup.h"
+#include "core/settings/data_folder.h"
 #include "logos/layers/layer_rules.h"
 #include "logos/layers/logo_area.h"
 #include "logos/layers/scaled_slider.h"
 #include "logos/loader/logo_frame_load.h"
 #include "logos/storing/store_timing.h"
 #include "logos/storing/storing_bar.h"
-#include "picture/binding/register_slider.h"
-#include "picture/controls/small_combo.h"
+#include "widgets/binding/register_slider.h"
+#include "widgets/controls/small_combo.h"
 
 #include <QApplication>
 #include <QButtonGroup>

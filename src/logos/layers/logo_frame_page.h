@@ -12,7 +12,7 @@
 // storing bar shows the progress, the store's duration calibrates the expected
 // time kept in the timing file, and the logo information is asked for again.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 #include "logos/layers/channel_request.h"
 #include "logos/storing/store_cycle.h"
 

@@ -1,6 +1,6 @@
 #include "logos/layers/scaled_slider.h"
 
-#include "picture/binding/entry_text.h"
+#include "widgets/binding/entry_text.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

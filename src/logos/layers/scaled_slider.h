@@ -6,7 +6,7 @@
 // accepts, or the current value again so that the device's answer restores the
 // display. The controls show only what the device reports.
 
-#include "app/room/message_prompter.h"
+#include "core/prompt/message_prompter.h"
 #include "device/hub/notification_hub.h"
 
 #include <QObject>

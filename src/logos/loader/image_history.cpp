@@ -1,8 +1,8 @@
 #include "logos/loader/image_history.h"
 
-#include "app/room/message_prompter.h"
-#include "app/settings/data_folder.h"
-#include "logos/preparation/picture_loader.h"
+#include "core/prompt/message_prompter.h"
+#include "core/settings/data_folder.h"
+#include "core/pictures/picture_loader.h"
 
 #include <QFileInfo>
 #include <QImageReader>

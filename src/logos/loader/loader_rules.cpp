@@ -1,6 +1,6 @@
 #include "logos/loader/loader_rules.h"
 
-#include "logos/transfer/transfer_record.h"
+#include "device/transfer/transfer_record.h"
 
 #include <QFileInfo>
 

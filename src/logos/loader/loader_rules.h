@@ -5,7 +5,7 @@
 // picture held, and the texts of the elapsed time, the progress and the time
 // left. The window applies them; tests read them as tables.
 
-#include "logos/preparation/picture_preparation.h"
+#include "core/pictures/picture_preparation.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 // nor the window manager closes it while a transfer runs: "Abort" is the way
 // out. "Abort" only raises a signal; the loader's update timer reads it.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 
 #include <QWidget>
 

@@ -1,14 +1,14 @@
 #include "logos/loader/logo_frame_load.h"
 
-#include "app/format/caption_text.h"
-#include "app/model/model_catalogue.h"
-#include "app/settings/data_folder.h"
+#include "core/format/caption_text.h"
+#include "core/model/model_catalogue.h"
+#include "core/settings/data_folder.h"
 #include "logos/loader/image_history.h"
 #include "logos/loader/logo_form_progress.h"
 #include "logos/loader/picture_area.h"
-#include "logos/preparation/picture_loader.h"
-#include "picture/binding/entry_text.h"
-#include "picture/controls/small_combo.h"
+#include "core/pictures/picture_loader.h"
+#include "widgets/binding/entry_text.h"
+#include "widgets/controls/small_combo.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>

@@ -11,13 +11,13 @@
 // follows their reports and sends what the operator chooses. A report of LMODE
 // closes the window, once any transfer under way has been seen to its end.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 #include "device/pacing/tampon_var.h"
 #include "logos/loader/loader_rules.h"
-#include "logos/preparation/picture_preparation.h"
-#include "logos/transfer/counting_transfer_driver.h"
-#include "logos/transfer/queued_transfer_driver.h"
-#include "logos/transfer/thread_frame.h"
+#include "core/pictures/picture_preparation.h"
+#include "device/transfer/counting_transfer_driver.h"
+#include "device/transfer/queued_transfer_driver.h"
+#include "device/transfer/thread_frame.h"
 
 #include <QColor>
 #include <QImage>

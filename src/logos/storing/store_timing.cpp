@@ -1,7 +1,7 @@
 #include "logos/storing/store_timing.h"
 
-#include "app/format/number_format.h"
-#include "app/settings/data_folder.h"
+#include "core/format/number_format.h"
+#include "core/settings/data_folder.h"
 
 #include <algorithm>
 #include <charconv>

@@ -6,7 +6,7 @@
 // adding half of what is left), then closes; an aborted store closes at once.
 // It opens with show(): the device's notification that opens it returns at once.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "picture/audio/audio_page.h"
 
-#include "app/format/caption_text.h"
-#include "app/model/model_catalogue.h"
-#include "picture/controls/named_label.h"
+#include "core/format/caption_text.h"
+#include "core/model/model_catalogue.h"
+#include "widgets/controls/named_label.h"
 
 #include <QAction>
 #include <QFrame>

@@ -6,9 +6,9 @@
 // and its balance, channel-indexed registers written after PCHAN, shown from the
 // shell's channel cache; the balance is paced through one shared buffer.
 
-#include "app/room/room.h"
-#include "picture/binding/channel_sliders.h"
-#include "picture/binding/register_choice.h"
+#include "widgets/room/room.h"
+#include "widgets/binding/channel_sliders.h"
+#include "widgets/binding/register_choice.h"
 
 #include <QWidget>
 

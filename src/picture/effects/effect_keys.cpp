@@ -1,7 +1,7 @@
 #include "picture/effects/effect_keys.h"
 
-#include "app/model/model_catalogue.h"
-#include "picture/controls/small_combo.h"
+#include "core/model/model_catalogue.h"
+#include "widgets/controls/small_combo.h"
 #include "picture/effects/effect_text.h"
 #include "picture/effects/effects_panel.h"
 

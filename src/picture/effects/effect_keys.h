@@ -11,7 +11,7 @@
 // the slots (the slots hear them first) and redraw the panel. After a full
 // query the key whose preset equals the device's effect is pressed.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 #include "picture/effects/effect_slots.h"
 
 #include <QIcon>

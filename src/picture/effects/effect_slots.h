@@ -11,7 +11,7 @@
 // Plain C++: it reads and writes the driver and hears reports through the
 // notification hub; the effect keys and the effects panel sit around it.
 
-#include "app/settings/settings_file.h"
+#include "core/settings/settings_file.h"
 #include "device/driver/vrk_610_d.h"
 #include "device/hub/notification_hub.h"
 

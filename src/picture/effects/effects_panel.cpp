@@ -1,10 +1,10 @@
 #include "picture/effects/effects_panel.h"
 
-#include "app/format/number_format.h"
-#include "app/model/model_catalogue.h"
-#include "app/settings/data_folder.h"
-#include "picture/binding/register_slider.h"
-#include "picture/controls/small_combo.h"
+#include "core/format/number_format.h"
+#include "core/model/model_catalogue.h"
+#include "core/settings/data_folder.h"
+#include "widgets/binding/register_slider.h"
+#include "widgets/controls/small_combo.h"
 #include "picture/effects/effect_text.h"
 
 #include <QButtonGroup>

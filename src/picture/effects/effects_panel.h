@@ -10,7 +10,7 @@
 // edits go into the current slot and reach the device under the slot-send rule.
 // It belongs to the effect keys room, which hears the device and drives it.
 
-#include "app/room/room_context.h"
+#include "widgets/room/room_context.h"
 #include "picture/effects/effect_demo.h"
 #include "picture/effects/effect_slots.h"
 

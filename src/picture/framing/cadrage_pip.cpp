@@ -1,6 +1,6 @@
 #include "picture/framing/cadrage_pip.h"
 
-#include "picture/framing/framing_paint.h"
+#include "widgets/framing/framing_paint.h"
 
 #include <QListWidget>
 #include <QMouseEvent>

@@ -7,7 +7,7 @@
 // the "PiP adjustment" window on a right press and names what lies under the
 // pointer in the status bar.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 #include "picture/framing/pip_rules.h"
 
 #include <QWidget>

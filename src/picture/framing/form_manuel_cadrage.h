@@ -6,7 +6,7 @@
 // panel set the spin boxes without sending; the operator's changes go into the
 // current effect slot and reach the device under the slot-send rule.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 #include "picture/framing/pip_rules.h"
 
 #include <QWidget>

@@ -5,7 +5,7 @@
 // value goes to, and the aspect locks of the adjustment window.
 
 #include "device/registers/register_table.h"
-#include "picture/framing/framing_math.h"
+#include "core/framing/framing_math.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "picture/image/image_page.h"
 
-#include "app/model/model_catalogue.h"
-#include "picture/controls/named_label.h"
+#include "core/model/model_catalogue.h"
+#include "widgets/controls/named_label.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -12,11 +12,11 @@
 // size sliders can be shown in further places through
 // ShellState::addPictureSliderView (the logo page does).
 
-#include "app/inputs/input_tables.h"
-#include "app/room/room.h"
-#include "picture/binding/conversion.h"
-#include "picture/binding/register_choice.h"
-#include "picture/binding/register_slider.h"
+#include "core/inputs/input_tables.h"
+#include "widgets/room/room.h"
+#include "widgets/binding/conversion.h"
+#include "widgets/binding/register_choice.h"
+#include "widgets/binding/register_slider.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "picture/output/output_page.h"
 
-#include "app/inputs/input_tables.h"
-#include "app/model/model_catalogue.h"
-#include "picture/controls/named_label.h"
-#include "picture/output/output_tables.h"
+#include "core/inputs/input_tables.h"
+#include "core/model/model_catalogue.h"
+#include "widgets/controls/named_label.h"
+#include "core/output/output_tables.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -8,8 +8,8 @@
 // For the status panel it keeps the list positions of the output formats of main
 // and preview in the shell's state (ShellState::outputFormatItems).
 
-#include "app/room/room.h"
-#include "picture/binding/register_choice.h"
+#include "widgets/room/room.h"
+#include "widgets/binding/register_choice.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "picture/transition/take_bar.h"
 
-#include "app/model/model_catalogue.h"
-#include "app/room/button_look.h"
-#include "app/room/room_lookup.h"
+#include "core/model/model_catalogue.h"
+#include "widgets/room/button_look.h"
+#include "widgets/room/room_lookup.h"
 #include "picture/effects/effect_keys.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 // switch-effect menu; it is enabled only for an active key holding a cut that
 // the reference allows. The T-bar is enabled on models that have any effect.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 
 #include <QObject>
 

@@ -1,10 +1,10 @@
 #include "picture/transition/transition_page.h"
 
-#include "app/model/model_catalogue.h"
-#include "picture/binding/entry_text.h"
-#include "picture/binding/register_slider.h"
+#include "core/model/model_catalogue.h"
+#include "widgets/binding/entry_text.h"
+#include "widgets/binding/register_slider.h"
 #include "picture/effects/effect_text.h"
-#include "app/format/number_format.h"
+#include "core/format/number_format.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -11,7 +11,7 @@
 // has it and the device's option bit 1 (OPT) is set. The fade colour box and
 // the frame fade timing (LFRAMEDUR, tenths of a second) complete the page.
 
-#include "app/room/room.h"
+#include "widgets/room/room.h"
 
 #include <QColor>
 #include <QWidget>

@@ -4,8 +4,8 @@
 // shows the checksums, the model picture follows the connection display, and a
 // VERV report shows the update notice when one side is older.
 #include "app/identity/about_vrk.h"
-#include "app/identity/version_texts.h"
-#include "app/shell/update_notice.h"
+#include "core/identity/version_texts.h"
+#include "shell/update_notice.h"
 #include "support/test_app.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 // inputs, effects running); the switch-release timer; the menus; the model's
 // shape of the source panel.
 #include "app/inputs/input_fixture.h"
-#include "app/room/button_look.h"
+#include "widgets/room/button_look.h"
 #include "app/inputs/user_famx_form.h"
 #include "picture/output/output_page.h"
 

@@ -3,7 +3,7 @@
 // logos or frames, and coming back to such a model brings it back.
 #include "app/inputs/inputs_settings_page.h"
 #include "app/settings_window/settings_window.h"
-#include "picture/controls/gestion_slide.h"
+#include "widgets/controls/gestion_slide.h"
 #include "support/test_app.h"
 
 #include <QToolButton>

@@ -3,7 +3,7 @@
 // Each is refused with a message naming the file, a usage exit status (2), no
 // crash and no giant allocation (the program runs under a memory limit, or
 // under AddressSanitizer, which aborts on one).
-#include "logos/preparation/picture_fixtures.h"
+#include "core/pictures/picture_fixtures.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

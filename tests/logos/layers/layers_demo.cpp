@@ -9,12 +9,12 @@
 // storing bar shows. SHOT.png, when given, receives a picture of the screen
 // three seconds after the choice, and the program ends.
 #include "app/settings_window/settings_window.h"
-#include "app/shell/startup.h"
+#include "shell/startup.h"
 #include "device/link/qt_link.h"
 #include "device/link/serial_ports.h"
 #include "logos/layers/logo_area.h"
 #include "logos/layers/logo_frame_page.h"
-#include "picture/controls/gestion_slide.h"
+#include "widgets/controls/gestion_slide.h"
 
 #include <QAction>
 #include <QApplication>

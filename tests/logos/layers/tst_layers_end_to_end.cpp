@@ -10,7 +10,7 @@
 #include "sim_host.h"
 #include "sim_models.h"
 
-#include "app/settings/data_folder.h"
+#include "core/settings/data_folder.h"
 #include "device/link/qt_link.h"
 #include "logos/layers/layer_rules.h"
 #include "logos/layers/logo_frame_page.h"

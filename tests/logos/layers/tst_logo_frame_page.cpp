@@ -9,12 +9,12 @@
 #include "logos/loader/logo_frame_load.h"
 #include "logos/storing/store_timing.h"
 #include "logos/storing/storing_bar.h"
-#include "picture/binding/register_slider.h"
-#include "picture/controls/small_combo.h"
+#include "widgets/binding/register_slider.h"
+#include "widgets/controls/small_combo.h"
 #include "picture/transition/transition_page.h"
 #include "support/test_app.h"
 
-#include "app/settings/data_folder.h"
+#include "core/settings/data_folder.h"
 
 #include <QAction>
 #include <QGroupBox>

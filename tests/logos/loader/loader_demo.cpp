@@ -9,7 +9,7 @@
 // PICTURE is loaded as if chosen in the open dialog; DESTINATION is a position
 // of the destination list (4 is "Logo 3"); KEYCOLOUR ("#00a000") stands for
 // the luma key colour of the settings file.
-#include "app/shell/startup.h"
+#include "shell/startup.h"
 #include "device/link/qt_link.h"
 #include "device/link/serial_ports.h"
 #include "logos/loader/logo_frame_load.h"

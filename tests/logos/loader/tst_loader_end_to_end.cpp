@@ -12,7 +12,7 @@
 #include "device/link/serial_transport.h"
 #include "logos/loader/logo_form_progress.h"
 #include "logos/loader/logo_frame_load.h"
-#include "picture/controls/small_combo.h"
+#include "widgets/controls/small_combo.h"
 #include "support/dump_watch.h"
 #include "support/test_app.h"
 #include "support/traffic_journal.h"

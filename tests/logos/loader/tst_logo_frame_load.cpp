@@ -9,8 +9,8 @@
 #include "logos/loader/image_history.h"
 #include "logos/loader/logo_form_progress.h"
 #include "logos/loader/logo_frame_load.h"
-#include "logos/preparation/picture_fixtures.h"
-#include "picture/controls/small_combo.h"
+#include "core/pictures/picture_fixtures.h"
+#include "widgets/controls/small_combo.h"
 #include "support/test_app.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "logos/storing/store_cycle.h"
 #include "logos/storing/store_timing.h"
 
-#include "app/settings/data_folder.h"
+#include "core/settings/data_folder.h"
 
 #include <QDir>
 #include <QFile>

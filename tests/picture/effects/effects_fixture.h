@@ -3,8 +3,8 @@
 // keys and the effects panel at hand: what the effect keys and effects panel
 // tests share.
 
-#include "picture/binding/register_slider.h"
-#include "picture/controls/small_combo.h"
+#include "widgets/binding/register_slider.h"
+#include "widgets/controls/small_combo.h"
 #include "picture/effects/effect_keys.h"
 #include "picture/effects/effects_panel.h"
 #include "support/test_app.h"

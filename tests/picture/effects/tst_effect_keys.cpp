@@ -5,7 +5,7 @@
 // the re-query after a full query and the key matched on the next second; the
 // slot-send rule while an effect of another user key runs; the presets kept
 // for the settings file.
-#include "app/model/model_catalogue.h"
+#include "core/model/model_catalogue.h"
 #include "picture/effects/effects_fixture.h"
 
 #include <QRadioButton>

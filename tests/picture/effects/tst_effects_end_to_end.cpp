@@ -12,7 +12,7 @@
 #include "sim_models.h"
 
 #include "app/inputs/input_selection.h"
-#include "app/settings/settings_file.h"
+#include "core/settings/settings_file.h"
 #include "device/link/qt_link.h"
 #include "picture/effects/effect_keys.h"
 #include "picture/effects/effects_panel.h"

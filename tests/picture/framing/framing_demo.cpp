@@ -9,7 +9,7 @@
 //                          until the logo page takes the control);
 //   framing_demo logos     use mode: logo 1 and logo 2 of the input on main.
 // For screenshots and manual checks, not a test.
-#include "app/shell/startup.h"
+#include "shell/startup.h"
 #include "device/link/qt_link.h"
 #include "device/link/serial_ports.h"
 #include "logos/framing/cadrage_double_logo.h"

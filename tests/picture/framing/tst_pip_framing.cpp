@@ -7,7 +7,7 @@
 #include "picture/framing/cadrage_pip.h"
 #include "picture/framing/form_cadrage_pip.h"
 #include "picture/framing/form_manuel_cadrage.h"
-#include "picture/framing/framing_paint.h"
+#include "widgets/framing/framing_paint.h"
 #include "support/framing_drag.h"
 
 #include <QListWidget>

@@ -6,7 +6,7 @@
 // blinks with the main timer while the two differ, "Error" is never offered; the
 // sync, test pattern and screen groups; and what the model hides.
 #include "picture/output/output_page.h"
-#include "picture/output/output_tables.h"
+#include "core/output/output_tables.h"
 #include "support/test_app.h"
 
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 // transition button opens the switch-effect menu and is enabled by the active
 // key's type and the reference; "Autotake" sends and shows TAKEAUTO; the model
 // shapes TAKE, the transition button and the T-bar.
-#include "app/room/button_look.h"
+#include "widgets/room/button_look.h"
 #include "picture/effects/effects_fixture.h"
 #include "picture/transition/take_bar.h"
 

@@ -1,0 +1,179 @@
+#include "shell/connection_display.h"
+
+#include "core/model/model_catalogue.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStatusBar>
+
+namespace varnel::app {
+
+namespace {
+
+using D = TConnectionDisplay;
+constexpr std::array kBindings{
+    bindingOf(Reg::DEV, "VRK_610_d1DEVchange", &D::VRK_610_d1DEVchange),
+    bindingOf(Reg::queryall, "VRK_610_d1QUERYALLchange", &D::VRK_610_d1QUERYALLchange),
+};
+
+const QString kNotConnected = QStringLiteral("Device not connected");
+const QString kNotConnectedBlink = QStringLiteral("DEVICE NOT CONNECTED");
+const QString kConnected = QStringLiteral("Device connected");
+constexpr int kPanelWidth = 140;
+
+QPixmap linkImage(bool connected)
+{
+    QPixmap pm(48, 48);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(connected ? QColor(40, 160, 60) : QColor(200, 40, 40));
+    p.drawEllipse(4, 4, 40, 40);
+    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
+    if (connected) {
+        p.drawLine(14, 25, 21, 32);
+        p.drawLine(21, 32, 34, 16);
+    } else {
+        p.drawLine(16, 16, 32, 32);
+        p.drawLine(32, 16, 16, 32);
+    }
+    return pm;
+}
+
+}  // namespace
+
+TConnectionDisplay::TConnectionDisplay(RoomContext &context)
+    : QObject(context.host.ownerWindow()), Room(context)
+{
+    setObjectName(QStringLiteral("TConnectionDisplay"));
+    // The first panel of the status bar.
+    m_panel = new QLabel(kNotConnected);
+    m_panel->setObjectName(QStringLiteral("panelConnection"));
+    m_panel->setFixedWidth(kPanelWidth);
+    m_panel->setFrameShape(QFrame::Panel);
+    m_panel->setFrameShadow(QFrame::Sunken);
+    context.host.statusBar()->insertWidget(0, m_panel);
+
+    QWidget *surface = context.host.region(Region::Overlay);
+    m_pleaseWait = new QFrame(surface);
+    m_pleaseWait->setObjectName(QStringLiteral("panelPleaseWait"));
+    m_pleaseWait->setFrameShape(QFrame::Box);
+    m_pleaseWait->setLineWidth(2);
+    m_pleaseWait->setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(m_pleaseWait);
+    m_image = new QLabel(m_pleaseWait);
+    m_image->setObjectName(QStringLiteral("imageLinkState"));
+    m_image->setAccessibleName(QStringLiteral("Link state"));
+    m_text = new QLabel(kNotConnected, m_pleaseWait);
+    m_text->setObjectName(QStringLiteral("labelPleaseWait"));
+    QFont f = m_text->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    m_text->setFont(f);
+    row->addWidget(m_image);
+    row->addWidget(m_text, 1);
+    surface->installEventFilter(this);
+    place();
+    showPleaseWait(false);
+
+    bind(this, kBindings, NotifyRank::Shell);
+    onTimer(TimerStep::NotConnected, [this](const TickPhase &) {
+        if (!shell().notConnected)
+            return;
+        m_panel->setText(m_panel->text() == kNotConnectedBlink ? kNotConnected : kNotConnectedBlink);
+        setAboutPicture(m_aboutPicture >= kModelPictures ? 1 : m_aboutPicture + 1);
+    });
+}
+
+bool TConnectionDisplay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+void TConnectionDisplay::place()
+{
+    const QRect area = m_pleaseWait->parentWidget()->rect();
+    const QSize size(420, 110);
+    m_pleaseWait->setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    m_pleaseWait->raise();
+}
+
+void TConnectionDisplay::showPleaseWait(bool connectedImage)
+{
+    m_image->setPixmap(linkImage(connectedImage));
+    m_pleaseWait->show();
+    m_pleaseWait->raise();
+}
+
+void TConnectionDisplay::setAboutPicture(int picture)
+{
+    m_aboutPicture = picture;
+    if (shell().showAboutPicture)
+        shell().showAboutPicture(picture);
+    emit aboutPictureChanged(picture);
+}
+
+void TConnectionDisplay::VRK_610_d1DEVchange(TVRK_610_d &, int)
+{
+    const std::uint32_t dev = driver().DEV();
+    if (dev == m_lastDev)
+        return;
+    emit deviceCodeChanged(dev);
+    if (dev == 0) {
+        m_panel->setText(kNotConnected);
+        m_text->setText(kNotConnected);
+        showPleaseWait(false);
+        shell().notConnected = true;
+    } else if (const auto model = recogniseModel(dev)) {
+        shell().model = *model;
+        shell().notConnected = false;
+        m_panel->setText(kConnected);
+        scheduleReshape();
+    }
+    m_lastDev = dev;
+}
+
+void TConnectionDisplay::scheduleReshape()
+{
+    // Reshaping builds pictures and widgets: a burst of model changes in one
+    // arrival reshapes once, for the model seen last, when the arrival is done.
+    // No operator can see the states in between.
+    if (m_reshapePending)
+        return;
+    m_reshapePending = true;
+    QMetaObject::invokeMethod(this, &TConnectionDisplay::reshapeNow, Qt::QueuedConnection);
+}
+
+void TConnectionDisplay::reshape()
+{
+    m_reshapePending = false;
+    if (shell().notConnected)
+        return;  // the device went away later in the same arrival
+    const int model = shell().model;
+    m_text->setText(QStringLiteral("Connecting to ") + QString::fromUtf8(modelEntry(model).fullName));
+    setAboutPicture(model);
+    showPleaseWait(true);
+    ++m_reshapes;
+    if (shell().applyModel)
+        shell().applyModel(model);
+}
+
+void TConnectionDisplay::VRK_610_d1QUERYALLchange(TVRK_610_d &, int)
+{
+    if (driver().queryall() == 1) {
+        m_pleaseWait->show();
+        m_pleaseWait->raise();
+        return;
+    }
+    if (isCatalogueModel(driver().DEV()))
+        m_pleaseWait->hide();
+    shell().queryDone = true;
+}
+
+}  // namespace varnel::app

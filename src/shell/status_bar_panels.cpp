@@ -1,0 +1,141 @@
+#include "shell/status_bar_panels.h"
+
+#include "core/identity/version_texts.h"
+#include "shell/out_of_range.h"
+
+#include <QEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
+#include <QStatusBar>
+
+namespace varnel::app {
+
+namespace {
+
+using S = TStatusBarPanels;
+constexpr std::array kBindings{
+    bindingOf(Event::OnConTypechange, "VRK_610_d1ConTypechange", &S::VRK_610_d1ConTypechange),
+    bindingOf(Reg::STORE, "VRK_610_d1STOREchange", &S::VRK_610_d1STOREchange),
+    bindingOf(Reg::VERUPD, "VRK_610_d1VERUPDchange", &S::VRK_610_d1VERUPDchange),
+};
+
+constexpr int kWidths[4] = {170, 156, 114, 173};
+const char *const kNames[4] = {"panelLink", "panelSoftwareVersion", "panelDeviceVersion", "panelAlert"};
+/// The connection display's label, first in the bar.
+constexpr const char *kConnectionPanel = "panelConnection";
+
+}  // namespace
+
+TStatusBarPanels::TStatusBarPanels(RoomContext &context) : QObject(context.host.ownerWindow()), Room(context)
+{
+    setObjectName(QStringLiteral("TStatusBarPanels"));
+    QStatusBar *bar = context.host.statusBar();
+    for (int i = 0; i < 4; ++i) {
+        auto *label = new QLabel(bar);
+        label->setObjectName(QString::fromLatin1(kNames[i]));
+        label->setFixedWidth(kWidths[i]);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        m_panels[std::size_t(i)] = label;
+        bar->addWidget(label);
+    }
+    m_panels[SoftwareVersion]->setText(QStringLiteral("Software Version : ") +
+                                       QString::fromStdString(applicationVersion()));
+    AlertText &alert = shell().alert;
+    m_panels[Alert]->setText(alert.shown());
+    alert.changed = [this](const QString &text) { m_panels[Alert]->setText(text); };
+
+    // The pointer passing over the status bar arms the console key.
+    bar->setMouseTracking(true);
+    bar->installEventFilter(this);
+    for (QObject *child : bar->children())
+        if (auto *w = qobject_cast<QWidget *>(child)) {
+            w->setMouseTracking(true);
+            w->installEventFilter(this);
+        }
+    // Ctrl+Insert anywhere in the application stands for the system-wide hot key.
+    auto *hotKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert), context.host.ownerWindow());
+    hotKey->setObjectName(QStringLiteral("shortcutConsole"));
+    hotKey->setContext(Qt::ApplicationShortcut);
+    connect(hotKey, &QShortcut::activated, this, &TStatusBarPanels::consoleHotKey);
+
+    bind(this, kBindings, NotifyRank::Shell);
+    onTimer(TimerStep::AlertPanel, [this](const TickPhase &p) { refreshOutOfRange(p.blink); });
+}
+
+void TStatusBarPanels::settingsApplied()
+{
+    refreshLinkPanel();
+}
+
+void TStatusBarPanels::VRK_610_d1ConTypechange(TVRK_610_d &, int)
+{
+    refreshLinkPanel();
+}
+
+void TStatusBarPanels::VRK_610_d1STOREchange(TVRK_610_d &, int)
+{
+    shell().alert.setStoring(driver().STORE() == 1);
+}
+
+void TStatusBarPanels::VRK_610_d1VERUPDchange(TVRK_610_d &, int)
+{
+    m_panels[DeviceVersion]->setText(QStringLiteral("Device Version : ") +
+                                     QString::fromStdString(deviceVersion(driver().VERUPD())));
+}
+
+void TStatusBarPanels::setLinkPanel(tConnectionType type, const QString &port)
+{
+    m_panels[Link]->setText(linkPanelText(type, port));
+}
+
+void TStatusBarPanels::refreshLinkPanel()
+{
+    if (!shell().link)
+        return;
+    const LinkParameters p = shell().link->read();
+    setLinkPanel(p.type, p.port);
+}
+
+void TStatusBarPanels::refreshOutOfRange(bool blink)
+{
+    const TVRK_610_d &d = driver();
+    auto signalType = [&d](std::uint32_t source) -> std::uint32_t {
+        // Frame memories (sources 9..12) have no signal type.
+        return source >= 1 && source <= 8 ? d.ReadChannelVar(Reg::PRGBI, int(source)) : 0;
+    };
+    const bool mainOut = sourceOutOfRange({signalType(d.ICHM()), d.IFAMM(), d.ILDM(), d.UNITy(), d.DIVM()});
+    const bool previewOut = sourceOutOfRange({signalType(d.ICHP()), d.IFAMP(), d.ILDP(), d.UNITy(), d.DIVP()});
+    AlertText &alert = shell().alert;
+    const QString outOfRange = QString::fromLatin1(kOutOfRange);
+    const QString outOfRangeBlink = QString::fromLatin1(kOutOfRangeBlink);
+    if (mainOut || previewOut)
+        alert.show(blink ? outOfRange : outOfRangeBlink);
+    else if (alert.text() == outOfRange || alert.text() == outOfRangeBlink)
+        alert.show(QString::fromLatin1(AlertText::kIdle));
+}
+
+void TStatusBarPanels::consoleHotKey()
+{
+    if (!m_consoleArmed || !shell().window)
+        return;
+    if (QWidget *console = shell().window(QStringLiteral("TForm_Debug2007"))) {
+        console->show();
+        console->raise();
+        console->activateWindow();
+    }
+}
+
+bool TStatusBarPanels::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter || event->type() == QEvent::HoverMove)
+        m_consoleArmed = true;
+    // Leaving the connection label disarms the key again; the rest of the bar
+    // arms it on the pointer's next move there.
+    else if (event->type() == QEvent::Leave && watched->objectName() == QLatin1String(kConnectionPanel))
+        m_consoleArmed = false;
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace varnel::app
