@@ -124,7 +124,7 @@ TForm_Debug2007::TForm_Debug2007(app::RoomContext &context)
     resize(kDefaultSize);
     // The technician types at once.
     m_sendBox->setFocus();
-    bind(this, kBindings, NotifyRank::Console);
+    bind(this, kBindings, NotifyRank::Observer);
     readSettings();
     m_dirty = false;
 }

@@ -12,22 +12,15 @@ TButtonPanel::TButtonPanel(RoomContext &context) : QObject(context.host.ownerWin
     const struct {
         const char *caption;
         const char *name;
-        const char *window;
-    } buttons[] = {{"Settings", "buttonSettings", "TForm_Settings"},
-                   {"Status", "buttonStatus", "TForm_Status"},
-                   {"Customize", "buttonCustomize", "TForm_Customize"}};
+        void (TButtonPanel::*request)();
+    } buttons[] = {{"Settings", "buttonSettings", &TButtonPanel::settingsRequested},
+                   {"Status", "buttonStatus", &TButtonPanel::statusRequested},
+                   {"Customize", "buttonCustomize", &TButtonPanel::customizeRequested}};
     for (const auto &b : buttons) {
         auto *button = new QPushButton(QString::fromLatin1(b.caption), region);
         button->setObjectName(QString::fromLatin1(b.name));
         region->layout()->addWidget(button);
-        const QString window = QString::fromLatin1(b.window);
-        connect(button, &QPushButton::clicked, this, [this, window] {
-            if (QWidget *w = shell().window ? shell().window(window) : nullptr) {
-                w->show();
-                w->raise();
-                w->activateWindow();
-            }
-        });
+        connect(button, &QPushButton::clicked, this, b.request);
     }
     if (auto *column = qobject_cast<QBoxLayout *>(region->layout()))
         column->addStretch();

@@ -1,6 +1,6 @@
 #pragma once
 // TButtonPanel: the main window's "Settings", "Status" and "Customize" buttons,
-// each showing its window.
+// each asking for its window (the shell's wiring shows it).
 
 #include "widgets/room/room.h"
 
@@ -12,6 +12,11 @@ class TButtonPanel : public QObject, public Room {
     Q_OBJECT
 public:
     explicit TButtonPanel(RoomContext &context);
+
+signals:
+    void settingsRequested();
+    void statusRequested();
+    void customizeRequested();
 };
 
 }  // namespace varnel::app

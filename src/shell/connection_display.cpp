@@ -80,7 +80,7 @@ TConnectionDisplay::TConnectionDisplay(RoomContext &context)
     place();
     showPleaseWait(false);
 
-    bind(this, kBindings, NotifyRank::Shell);
+    bind(this, kBindings, NotifyRank::Link);
     onTimer(TimerStep::NotConnected, [this](const TickPhase &) {
         if (!shell().notConnected)
             return;
@@ -114,8 +114,6 @@ void TConnectionDisplay::showPleaseWait(bool connectedImage)
 void TConnectionDisplay::setAboutPicture(int picture)
 {
     m_aboutPicture = picture;
-    if (shell().showAboutPicture)
-        shell().showAboutPicture(picture);
     emit aboutPictureChanged(picture);
 }
 
@@ -160,8 +158,7 @@ void TConnectionDisplay::reshape()
     setAboutPicture(model);
     showPleaseWait(true);
     ++m_reshapes;
-    if (shell().applyModel)
-        shell().applyModel(model);
+    emit modelRecognised(model);
 }
 
 void TConnectionDisplay::VRK_610_d1QUERYALLchange(TVRK_610_d &, int)

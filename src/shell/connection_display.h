@@ -41,6 +41,8 @@ signals:
     void deviceCodeChanged(std::uint32_t dev);
     /// The About window's model picture (1..11 while not connected, else the model's).
     void aboutPictureChanged(int picture);
+    /// Every room is to be reshaped for catalogue model `model`.
+    void modelRecognised(int model);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "shell/room_wiring.h"
+
 #include "core/model/model_catalogue.h"
 #include "shell/message_boxes.h"
 
@@ -47,24 +49,6 @@ TForm_Main_VarnelOrla::TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver,
 {
     setObjectName(QStringLiteral("TForm_Main_VarnelOrla"));
     m_shell.link = m_link.get();
-    m_shell.applyModel = [this](int model) { applyModel(model); };
-    m_shell.window = [this](const QString &className) { return window(className); };
-    m_shell.readCustomization = [this](const QString &path) {
-        const SettingsReadResult result = m_settings.readFile(path, m_shell.settings, *m_link, m_shell.serialPorts);
-        // A file not read changed nothing: telling the rooms would commit
-        // whatever the Customize window holds uncommitted.
-        if (result.read)
-            for (Room *r : m_rooms)
-                r->settingsApplied();
-        return result;
-    };
-    m_shell.writeCustomization = [this](const QString &path) {
-        return m_settings.writeFile(path, m_shell.settings, m_link->read());
-    };
-    m_shell.namesChanged = [this] {
-        for (Room *r : m_rooms)
-            r->namesChanged();
-    };
     SteadyClock clock = options.clock ? std::move(options.clock) : SteadyClock(&std::chrono::steady_clock::now);
     m_context.reset(new RoomContext{*m_driver, *m_hub, *m_prompter, std::move(clock), m_shell, *this, m_schedule});
     m_cacheFeed = feedChannelCache(*m_hub, m_shell.channels);
@@ -139,6 +123,28 @@ void TForm_Main_VarnelOrla::applyModel(int model)
         r->applyModel(model);
 }
 
+void TForm_Main_VarnelOrla::namesChanged()
+{
+    for (Room *r : m_rooms)
+        r->namesChanged();
+}
+
+SettingsReadResult TForm_Main_VarnelOrla::readCustomization(const QString &path)
+{
+    const SettingsReadResult result = m_settings.readFile(path, m_shell.settings, *m_link, m_shell.serialPorts);
+    // A file not read changed nothing: telling the rooms would commit
+    // whatever the Customize window holds uncommitted.
+    if (result.read)
+        for (Room *r : m_rooms)
+            r->settingsApplied();
+    return result;
+}
+
+QString TForm_Main_VarnelOrla::writeCustomization(const QString &path)
+{
+    return m_settings.writeFile(path, m_shell.settings, m_link->read());
+}
+
 // --- start-up ----------------------------------------------------------------------
 
 void TForm_Main_VarnelOrla::setSerialPorts(const QStringList &ports)
@@ -149,6 +155,7 @@ void TForm_Main_VarnelOrla::setSerialPorts(const QStringList &ports)
 void TForm_Main_VarnelOrla::initialise()
 {
     m_driver->SetRanges(&VarRanges, false);
+    wireRooms(*this, m_rooms);
     for (Room *r : m_rooms)
         r->initialise();
     readSettingsFile();

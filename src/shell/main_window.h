@@ -6,6 +6,7 @@
 // file at start and writes it at shutdown. What the regions, pages and windows
 // show is their rooms' business.
 
+#include "widgets/room/customization_files.h"
 #include "widgets/room/room_registry.h"
 #include "core/settings/settings_store.h"
 #include "widgets/binding/conversion.h"
@@ -33,7 +34,7 @@ struct MainWindowOptions {
     std::vector<RoomRow> rooms;
 };
 
-class TForm_Main_VarnelOrla : public QMainWindow, private RoomHost {
+class TForm_Main_VarnelOrla : public QMainWindow, private RoomHost, public CustomizationFiles {
     Q_OBJECT
 public:
     static constexpr int kHeight = 569;
@@ -85,6 +86,11 @@ public:
     // --- operations ----------------------------------------------------------------------
     /// Reshapes every room for model `model` (0..13).
     void applyModel(int model);
+    /// Tells every room that the operator's current names changed.
+    void namesChanged();
+    // CustomizationFiles
+    SettingsReadResult readCustomization(const QString &path) override;
+    QString writeCustomization(const QString &path) override;
     /// One tick of the 500 ms main timer (tests drive it directly).
     void mainTimerTick();
     /// Reads the settings file into the shell and the driver's link.

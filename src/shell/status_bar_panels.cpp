@@ -60,7 +60,7 @@ TStatusBarPanels::TStatusBarPanels(RoomContext &context) : QObject(context.host.
     hotKey->setContext(Qt::ApplicationShortcut);
     connect(hotKey, &QShortcut::activated, this, &TStatusBarPanels::consoleHotKey);
 
-    bind(this, kBindings, NotifyRank::Shell);
+    bind(this, kBindings, NotifyRank::Link);
     onTimer(TimerStep::AlertPanel, [this](const TickPhase &p) { refreshOutOfRange(p.blink); });
 }
 
@@ -118,13 +118,8 @@ void TStatusBarPanels::refreshOutOfRange(bool blink)
 
 void TStatusBarPanels::consoleHotKey()
 {
-    if (!m_consoleArmed || !shell().window)
-        return;
-    if (QWidget *console = shell().window(QStringLiteral("TForm_Debug2007"))) {
-        console->show();
-        console->raise();
-        console->activateWindow();
-    }
+    if (m_consoleArmed)
+        emit consoleRequested();
 }
 
 bool TStatusBarPanels::eventFilter(QObject *watched, QEvent *event)

@@ -43,6 +43,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+signals:
+    /// The service console's key, armed by the pointer over the status bar.
+    void consoleRequested();
+
 private:
     /// The one-second out-of-range alternation.
     void refreshOutOfRange(bool blink);

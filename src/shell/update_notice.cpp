@@ -29,7 +29,6 @@ TUpdateNotice::TUpdateNotice(RoomContext &context) : QObject(context.host.ownerW
     m_panel->hide();
     surface->installEventFilter(this);
     place();
-    shell().showUpdateNotice = [this](const QString &text) { showNotice(text); };
     onTimer(TimerStep::UpdateNotice, [this](const TickPhase &) { phase(); });
 }
 

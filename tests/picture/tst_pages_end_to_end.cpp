@@ -190,7 +190,7 @@ private slots:
     // Last: the device goes away.
     void autoCenteringShowsTheBusyWindowUntilTheDeviceIsDone()
     {
-        auto *busy = TForm_Panel_MSG::of(app->shell());
+        auto *busy = app->window->room<TForm_Panel_MSG>();
         QVERIFY(busy && busy->isHidden());
         auto *button = app->child<QPushButton>(QStringLiteral("Button_AUTOCADM"));
         ShowCounter shows(busy);

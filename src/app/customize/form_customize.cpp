@@ -85,7 +85,6 @@ TForm_Customize::TForm_Customize(RoomContext &context, const RoomRow &row)
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     arrange(std::nullopt);
     fill();
-    shell().renameItem = [this](int item) { openItem(item); };
 }
 
 QWidget *TForm_Customize::buildGrid(NameGrid g, const QString &caption, const char *name, int rows)
@@ -227,8 +226,7 @@ void TForm_Customize::commit()
 
 void TForm_Customize::tellRooms()
 {
-    if (shell().namesChanged)
-        shell().namesChanged();
+    emit namesEdited();
 }
 
 void TForm_Customize::closeEvent(QCloseEvent *event)

@@ -22,7 +22,6 @@ class TForm_Customize : public QDialog, public Room {
     Q_OBJECT
 public:
     TForm_Customize(RoomContext &context, const RoomRow &row);
-    ~TForm_Customize() override { shell().renameItem = nullptr; }
     static Room *create(RoomContext &context, const RoomRow &row) { return new TForm_Customize(context, row); }
 
     /// Shows every grid, no row framed.
@@ -44,6 +43,10 @@ public:
     void namesChanged() override;
     /// Showing refreshes the window (for every grid unless "Rename" opens it).
     void setVisible(bool visible) override;
+
+signals:
+    /// The operator's current names changed here.
+    void namesEdited();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -87,8 +87,7 @@ void TFileCommands::newCustomization()
     names.frames = defaults.frames;
     names.logos = defaults.logos;
     names.outputs = defaults.outputs;
-    if (shell().namesChanged)
-        shell().namesChanged();
+    emit namesEdited();
 }
 
 void TFileCommands::openCustomization()
@@ -106,7 +105,7 @@ void TFileCommands::openCustomization()
     probe.close();
     // Only a file that was read becomes the target of Save: saving over a
     // refused one would replace it with names it never held.
-    if (shell().readCustomization && shell().readCustomization(path).read)
+    if (m_files && m_files->readCustomization(path).read)
         m_current = path;
 }
 
@@ -128,8 +127,8 @@ void TFileCommands::saveCustomizationAs()
 
 void TFileCommands::writeCustomization(const QString &path)
 {
-    if (shell().writeCustomization)
-        shell().writeCustomization(path);
+    if (m_files)
+        m_files->writeCustomization(path);
 }
 
 // --- device configurations ------------------------------------------------------------

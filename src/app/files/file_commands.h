@@ -8,6 +8,7 @@
 // from the end of a full query until the link is lost, and not while a load
 // replays a file.
 
+#include "widgets/room/customization_files.h"
 #include "widgets/room/room_registry.h"
 
 #include <QObject>
@@ -45,6 +46,9 @@ public:
     void loadConfiguration();
     void saveConfiguration();
 
+    /// Who reads and writes customization files (the main window).
+    void setCustomizationFiles(CustomizationFiles *files) { m_files = files; }
+
     /// The customization Save writes to: the last one opened, if any.
     const QString &currentCustomization() const { return m_current; }
     /// Whether the configuration commands are offered now.
@@ -55,6 +59,10 @@ public:
     void VRK_610_d1Connected(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1VarNroLigneMiniConfigOfFile(TVRK_610_d &sender, int nroVarnel);
 
+signals:
+    /// "New" gave the operator's names their defaults.
+    void namesEdited();
+
 private:
     void refreshConfigurationCommands();
     void writeCustomization(const QString &path);
@@ -63,6 +71,7 @@ private:
                           std::string (TVRK_610_d::*command)(const std::string &));
 
     QString m_current;
+    CustomizationFiles *m_files = nullptr;
     bool m_queried = false;  ///< a full query ended since the link came up
 };
 

@@ -138,13 +138,7 @@ TAbout_VRK::TAbout_VRK(RoomContext &context) : QWidget(context.host.ownerWindow(
     // device like every other checksum label.
     showOptions();
     showPicture(m_picture);
-    shell().showAboutPicture = [this](int picture) { showPicture(picture); };
     bind(this, kBindings);
-}
-
-TAbout_VRK::~TAbout_VRK()
-{
-    shell().showAboutPicture = nullptr;
 }
 
 void TAbout_VRK::showEvent(QShowEvent *event)
@@ -225,8 +219,8 @@ void TAbout_VRK::VRK_610_d1VERUPDchange(TVRK_610_d &, int)
 void TAbout_VRK::VRK_610_d1VERVchange(TVRK_610_d &, int)
 {
     const UpdateAdvice advice = updateAdvice(driver().DEV(), driver().VERV());
-    if (advice != UpdateAdvice::None && shell().showUpdateNotice)
-        shell().showUpdateNotice(QString::fromStdString(updateNoticeText(advice)));
+    if (advice != UpdateAdvice::None)
+        emit updateAdvised(QString::fromStdString(updateNoticeText(advice)));
 }
 
 }  // namespace varnel::app

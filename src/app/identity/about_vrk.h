@@ -23,7 +23,6 @@ class TAbout_VRK : public QWidget, public Room {
     Q_OBJECT
 public:
     explicit TAbout_VRK(RoomContext &context);
-    ~TAbout_VRK() override;
 
     /// Start-up fills the software version label.
     void initialise() override { refreshSoftwareVersion(); }
@@ -51,6 +50,13 @@ public:
     void toggleAdvanced();
     /// The software version label, refreshed before the window shows.
     void refreshSoftwareVersion();
+    /// Shows model picture `picture` (1..13): the model's picture, or the cycle
+    /// through 1..11 while no model is connected.
+    void showPicture(int picture);
+
+signals:
+    /// The device's version calls for an update notice with `text`.
+    void updateAdvised(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -61,7 +67,6 @@ private:
     void setChecksum(Checksum which, std::uint32_t value);
     /// The LAN entry and its marker, from the driver's option bits.
     void showOptions();
-    void showPicture(int picture);
 
     int m_picture = 1;
     QLabel *m_image = nullptr;

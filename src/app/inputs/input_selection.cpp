@@ -163,11 +163,8 @@ TInputSelection::TInputSelection(RoomContext &context)
     m_switchTimer->setInterval(kSwitchReleaseMs);
     connect(m_switchTimer, &QTimer::timeout, this, &TInputSelection::releaseSwitches);
 
-    bind(this, kBindings, NotifyRank::InputSelection);
+    bind(this, kBindings, NotifyRank::Sources);
     m_frameStored.fill(true);
-    context.shell.showFrameSource = [this](int frame, bool available, const QString &caption) {
-        showFrameSource(frame, available, caption);
-    };
     onTimer(TimerStep::InputHighlight, [this](const TickPhase &) { highlightTick(); });
     onTimer(TimerStep::BlackBlink, [this](const TickPhase &) {
         if (driver().OBLACKM() == 1)
@@ -230,10 +227,7 @@ void TInputSelection::buildSourcePanel(QWidget *region)
         QPushButton *b = m_sources[std::size_t(k)];
         auto *rename = new QAction(QStringLiteral("Rename"), b);
         rename->setObjectName(QStringLiteral("actionRenameSource%1").arg(k));
-        connect(rename, &QAction::triggered, this, [this, k] {
-            if (shell().renameItem)
-                shell().renameItem(k - 1);
-        });
+        connect(rename, &QAction::triggered, this, [this, k] { emit renameRequested(k - 1); });
         b->addAction(rename);
         b->setContextMenuPolicy(Qt::ActionsContextMenu);
     }

@@ -121,6 +121,8 @@ signals:
     void mainSourceChanged(int source);
     void previewSourceChanged(int source);
     void channelChanged(int pchan);
+    /// "Rename" on a source: Customize item `item` (sources 1..12 are 0..11).
+    void renameRequested(int item);
 
 private:
     void buildSourcePanel(QWidget *region);

@@ -65,11 +65,6 @@ TForm_Panel_MSG::TForm_Panel_MSG(RoomContext &context, const RoomRow &row)
     bind(this, kBindings);
 }
 
-TForm_Panel_MSG *TForm_Panel_MSG::of(const ShellState &shell)
-{
-    return shell.window ? qobject_cast<TForm_Panel_MSG *>(shell.window(QStringLiteral("TForm_Panel_MSG"))) : nullptr;
-}
-
 QString TForm_Panel_MSG::text() const
 {
     return m_text->text();

@@ -6,9 +6,8 @@
 // all three are 0, and hidden when the link is lost (their end would never be
 // reported).
 //
-// Other rooms show a message of their own in it through the public API:
-//   if (auto *busy = TForm_Panel_MSG::of(shell())) busy->showMessage(text);
-// and hide it again with hideMessage().
+// A room that needs to show a message of its own in it is given the window by
+// the shell's wiring, and calls showMessage() and hideMessage().
 
 #include "widgets/room/room_registry.h"
 
@@ -39,8 +38,6 @@ class TForm_Panel_MSG : public QFrame, public Room {
 public:
     TForm_Panel_MSG(RoomContext &context, const RoomRow &row);
     static Room *create(RoomContext &context, const RoomRow &row) { return new TForm_Panel_MSG(context, row); }
-    /// The application's busy window, or nullptr.
-    static TForm_Panel_MSG *of(const ShellState &shell);
 
     /// Shows `text` over the main window without taking the focus.
     void showMessage(const QString &text);

@@ -59,10 +59,7 @@ void TSystemCommands::initialise()
         buildKeyLocking(a);
     if (QAction *a = host.command(QStringLiteral("actionStandBy")))
         buildStandBy(a);
-    enable("actionEdidDvi", [this] {
-        if (auto *w = qobject_cast<TForm_EDIDDVI *>(shell().window(QStringLiteral("TForm_EDIDDVI"))))
-            w->openWithSnapshot();
-    });
+    enable("actionEdidDvi", [this] { emit edidWindowRequested(); });
     enable("actionEraseAllMemories", [this] {
         if (context().prompter.ask(QStringLiteral("Are you sure you want erase all memories ?"),
                                    MessagePrompter::Buttons::OkCancel))
@@ -153,11 +150,9 @@ void TSystemCommands::buildStandBy(QAction *command)
 
 void TSystemCommands::openMessage(bool on)
 {
-    auto *w = qobject_cast<TForm_MessageProjector *>(shell().window(QStringLiteral("TForm_MessageProjector")));
     driver().setMESSCTRL(on ? kEditOn : kEditOff);
     driver().setMESSCTRL(on ? kReadOn : kReadOff);
-    if (w)
-        w->showFor(on);
+    emit messageWindowRequested(on);
 }
 
 void TSystemCommands::showLock()

@@ -38,6 +38,12 @@ public:
     void VRK_610_d1STDBYENchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1MESSRATEchange(TVRK_610_d &sender, int nroVarnel);
 
+signals:
+    /// "EDID DVI": the window opens on a snapshot of the device's table.
+    void edidWindowRequested();
+    /// The projector message was turned on or off: its window shows or hides.
+    void messageWindowRequested(bool on);
+
 private:
     void buildKeyLocking(QAction *command);
     void buildStandBy(QAction *command);

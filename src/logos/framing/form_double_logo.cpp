@@ -1,6 +1,5 @@
 #include "logos/framing/form_double_logo.h"
 
-#include "widgets/room/room_lookup.h"
 #include "logos/framing/cadrage_double_logo.h"
 #include "logos/layers/logo_area.h"
 #include "widgets/controls/small_combo.h"
@@ -112,18 +111,17 @@ TForm_doubleLogo::TForm_doubleLogo(app::RoomContext &context, Side side)
 
 TForm_doubleLogo_Main::TForm_doubleLogo_Main(app::RoomContext &context) : TForm_doubleLogo(context, Side::Main)
 {
-    bind(this, kMainBindings, NotifyRank::DoubleLogoFeed);
+    bind(this, kMainBindings, NotifyRank::LogoFraming);
 }
 
 TForm_doubleLogo_Preview::TForm_doubleLogo_Preview(app::RoomContext &context)
     : TForm_doubleLogo(context, Side::Preview)
 {
-    bind(this, kPreviewBindings, NotifyRank::DoubleLogoFeed);
+    bind(this, kPreviewBindings, NotifyRank::LogoFraming);
 }
 
 void TForm_doubleLogo::initialise()
 {
-    m_area = app::findRoom<TLogoArea>(context().host);
     // The control goes into the place the logo page keeps for it on its tab;
     // without one it stays in this window.
     const QString place = m_side == Side::Main ? QStringLiteral("areaDoubleLogoMain")

@@ -24,6 +24,8 @@ public:
     enum class Side { Main, Preview };
 
     TForm_doubleLogo(app::RoomContext &context, Side side);
+    /// The logo area, whose selectors name a hovered logo (set by the shell's wiring).
+    void setLogoArea(TLogoArea *area) { m_area = area; }
     void initialise() override;
 
     TCadrageDoubleLogo *control() const { return m_control; }

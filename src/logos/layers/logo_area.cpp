@@ -1,10 +1,7 @@
 #include "logos/layers/logo_area.h"
 
 #include "core/format/caption_text.h"
-#include "widgets/room/room_lookup.h"
-#include "logos/loader/logo_frame_load.h"
 #include "widgets/controls/small_combo.h"
-#include "picture/transition/transition_page.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -46,7 +43,7 @@ TLogoArea::TLogoArea(app::RoomContext &context)
     }
     buildMenus();
     buildSelectors(m_area);
-    bind(this, kBindings, NotifyRank::LogoPage);
+    bind(this, kBindings, NotifyRank::LogoMode);
 }
 
 void TLogoArea::buildMenus()
@@ -229,18 +226,15 @@ bool TLogoArea::frameUnusable(int frame) const
 void TLogoArea::refreshFrameEnabling()
 {
     const QList<QAction *> items = m_frameMenu->actions();
-    auto *transition = app::findRoom<picture::TTransitionPage>(context().host);
     for (int k = 1; k <= 4; ++k) {
         const bool unusable = frameUnusable(k);
         items[frame_menu::kFirstFrame + k - 1]->setEnabled(!unusable);
-        if (shell().showFrameSource)
-            shell().showFrameSource(k, !unusable, m_frameEmpty[std::size_t(k - 1)]
-                                                      ? QStringLiteral("Frame %1").arg(k)
-                                                      : shell().settings.names.frames[std::size_t(k - 1)]);
+        emit frameSourceChanged(k, !unusable,
+                                m_frameEmpty[std::size_t(k - 1)] ? QStringLiteral("Frame %1").arg(k)
+                                                                 : shell().settings.names.frames[std::size_t(k - 1)]);
         // The transition page covers the empty frames itself; it learns here
         // which frames are too large for the output.
-        if (transition)
-            transition->setFadeFrameTooLarge(k, m_info[std::size_t(100 + k)].largerThanOutput);
+        emit frameTooLargeChanged(k, m_info[std::size_t(100 + k)].largerThanOutput);
     }
 }
 
@@ -291,15 +285,12 @@ void TLogoArea::refreshCaptions()
     const QList<QAction *> frames = m_frameMenu->actions();
     for (int k = 1; k <= 4; ++k)
         frames[frame_menu::kFirstFrame + k - 1]->setText(app::literalCaption(frameState(k)));
-    if (auto *transition = app::findRoom<picture::TTransitionPage>(context().host))
-        for (int k = 1; k <= 4; ++k)
-            transition->setFadeFrameCaption(
-                k, QStringLiteral("Fade frame n°%1 (").arg(k) +
-                       app::literalCaption(shell().settings.names.frames[std::size_t(k - 1)]) + QLatin1Char(')'));
+    for (int k = 1; k <= 4; ++k)
+        emit fadeFrameCaptionChanged(k, QStringLiteral("Fade frame n°%1 (").arg(k) +
+                                            app::literalCaption(shell().settings.names.frames[std::size_t(k - 1)]) +
+                                            QLatin1Char(')'));
     refreshFrameEnabling();  // the frame source buttons take their captions
     showSelectors();  // the selectors read their captions again
-    if (auto *loader = app::findRoom<TLogoFrameLoad>(context().host))
-        loader->refreshCaptions();
     emit captionsChanged();
 }
 

@@ -91,8 +91,15 @@ public:
 signals:
     /// The logos of the sources or the global flags changed.
     void logosChanged();
-    /// The captions were rewritten.
+    /// The captions were rewritten (the loader's lists take them too).
     void captionsChanged();
+    /// Frame memory `frame` (1..4) can be switched or not; `caption` names its
+    /// source button.
+    void frameSourceChanged(int frame, bool available, const QString &caption);
+    /// Whether the picture in frame memory `frame` is larger than the output.
+    void frameTooLargeChanged(int frame, bool tooLarge);
+    /// The caption of the transition's fade to frame `frame`.
+    void fadeFrameCaptionChanged(int frame, const QString &caption);
 
 private:
     void buildMenus();

@@ -2,7 +2,6 @@
 
 #include "core/format/caption_text.h"
 #include "core/model/model_catalogue.h"
-#include "widgets/room/room_lookup.h"
 #include "core/settings/data_folder.h"
 #include "logos/layers/layer_rules.h"
 #include "logos/layers/logo_area.h"
@@ -111,7 +110,7 @@ TLogoFramePage::TLogoFramePage(app::RoomContext &context) : QWidget(nullptr), Ro
     buildSide(kPreview);
     layout->addWidget(m_outputs);
     context.host.settingsPages()->addTab(this, QString::fromLatin1(kCaption));
-    bind(this, kBindings, NotifyRank::LogoPage);
+    bind(this, kBindings, NotifyRank::LogoMode);
     onTimer(app::TimerStep::StoringGauge, [this](const app::TickPhase &) { storeTick(); });
     showMode();
 }
@@ -401,11 +400,18 @@ QWidget *TLogoFramePage::group(int side, const char *name) const
 
 // --- wiring ----------------------------------------------------------------------------------
 
+std::vector<TLogoFramePage::SliderView> TLogoFramePage::pictureSliderViews() const
+{
+    std::vector<SliderView> views;
+    for (int side = kMain; side <= kPreview; ++side)
+        for (std::size_t i = 0; i < 4; ++i)
+            views.push_back({kSideRegs[std::size_t(side)].picture[i], m_sides[std::size_t(side)].pictureBars[i],
+                             m_sides[std::size_t(side)].pictureEdits[i]});
+    return views;
+}
+
 void TLogoFramePage::initialise()
 {
-    m_area = app::findRoom<TLogoArea>(context().host);
-    m_loader = app::findRoom<TLogoFrameLoad>(context().host);
-    m_bar = app::findRoom<TStoringBar>(context().host);
     if (m_area) {
         connect(m_area, &TLogoArea::logosChanged, this, &TLogoFramePage::refreshPositions);
         connect(m_area, &TLogoArea::captionsChanged, this, &TLogoFramePage::refreshEraseCaptions);
@@ -414,22 +420,14 @@ void TLogoFramePage::initialise()
         connect(m_loader, &TLogoFrameLoad::closed, this, &TLogoFramePage::putModeStripBack);
     if (m_bar)
         m_bar->onAbort = [this] { m_cycle.abortPressed(); };
-    if (shell().addPictureSliderView)
-        for (int side = kMain; side <= kPreview; ++side)
-            for (std::size_t i = 0; i < 4; ++i)
-                shell().addPictureSliderView(kSideRegs[std::size_t(side)].picture[i],
-                                             m_sides[std::size_t(side)].pictureBars[i],
-                                             m_sides[std::size_t(side)].pictureEdits[i]);
-    if (shell().window) {
-        if (QWidget *settings = shell().window(QStringLiteral("TForm_Settings")))
-            settings->installEventFilter(this);
-    }
+    if (m_settingsWindow)
+        m_settingsWindow->installEventFilter(this);
     showMode();
 }
 
 bool TLogoFramePage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate && watched->objectName() == QStringLiteral("TForm_Settings"))
+    if (event->type() == QEvent::WindowDeactivate && watched == m_settingsWindow)
         settingsDeactivated();
     if (event->type() == QEvent::MouseButtonRelease)
         if (auto *edit = qobject_cast<QLineEdit *>(watched))

@@ -52,7 +52,25 @@ public:
     explicit TLogoFramePage(app::RoomContext &context);
     ~TLogoFramePage() override;
 
-    /// Finds the logo area, the loader and the storing bar; binds the picture sliders.
+    /// The rooms this page works with (the shell's wiring gives them, before
+    /// initialise()); each may be missing.
+    void setNeighbours(TLogoArea *area, TLogoFrameLoad *loader, TStoringBar *bar, QWidget *settingsWindow)
+    {
+        m_area = area;
+        m_loader = loader;
+        m_bar = bar;
+        m_settingsWindow = settingsWindow;
+    }
+    /// The picture position and size controls, which show the same sliders as
+    /// the "Image" page.
+    struct SliderView {
+        Reg reg;
+        QScrollBar *bar;
+        QLineEdit *edit;
+    };
+    std::vector<SliderView> pictureSliderViews() const;
+
+    /// Follows the logo area, the loader and the storing bar.
     void initialise() override;
     void applyModel(int model) override;
 
@@ -173,6 +191,7 @@ private:
     TLogoArea *m_area = nullptr;
     TLogoFrameLoad *m_loader = nullptr;
     TStoringBar *m_bar = nullptr;
+    QWidget *m_settingsWindow = nullptr;
 };
 
 }  // namespace varnel::logos

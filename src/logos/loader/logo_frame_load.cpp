@@ -324,8 +324,6 @@ void TLogoFrameLoad::initialise()
     m_history->setFilePath(folder.isEmpty() ? app::dataFilePath(QString::fromLatin1(app::kImagesFileName))
                                             : QDir(folder).filePath(QString::fromLatin1(app::kImagesFileName)));
     m_history->build();
-    if (shell().window)
-        m_progress = qobject_cast<TLogoFormProgress *>(shell().window(QStringLiteral("TLogoFormProgress")));
 }
 
 void TLogoFrameLoad::settingsApplied()

@@ -75,6 +75,8 @@ public:
     ~TLogoFrameLoad() override;
 
     /// Reads the picture list.
+    /// The progress window a transfer shows (set by the shell's wiring).
+    void setProgressWindow(TLogoFormProgress *progress) { m_progress = progress; }
     void initialise() override;
     /// The luma key colour of the settings file; the destination captions from the names.
     void settingsApplied() override;

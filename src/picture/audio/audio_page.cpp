@@ -138,10 +138,8 @@ void TAudioPage::buildInputs(QWidget *host)
         row.name = namedLabel(QString(), QStringLiteral("Label_AudioName%1").arg(k), host);
         auto *rename = new QAction(QStringLiteral("Rename"), row.name);
         rename->setObjectName(QStringLiteral("actionRenameAudio%1").arg(k));
-        connect(rename, &QAction::triggered, this, [this, k] {
-            if (shell().renameItem)
-                shell().renameItem(19 + k);  // audio channels are items 20..27
-        });
+        // Audio channels are Customize items 20..27.
+        connect(rename, &QAction::triggered, this, [this, k] { emit renameRequested(19 + k); });
         row.name->addAction(rename);
         row.name->setContextMenuPolicy(Qt::ActionsContextMenu);
         auto *levelBar = makeSliderBar(QStringLiteral("ALEV%1").arg(k), QString(), host);

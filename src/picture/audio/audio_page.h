@@ -73,6 +73,10 @@ public:
     const TChannelSelection &channelSelection() const { return m_selection; }
     QLabel *inputName(int channel) const { return m_inputs.at(std::size_t(channel - 1)).name; }
 
+signals:
+    /// "Rename" on a channel's label: Customize item `item` (20..27).
+    void renameRequested(int item);
+
 private:
     struct Side {
         QFrame *frame = nullptr;

@@ -99,7 +99,7 @@ TEffectKeys::TEffectKeys(app::RoomContext &context)
 
     // The slots store the reports before any window reads them.
     m_slotFeed = m_slots.follow(context.hub);
-    bind(this, kBindings, NotifyRank::EffectKeys);
+    bind(this, kBindings, NotifyRank::Effects);
     onTimer(app::TimerStep::EffectKeyGlyphs, [this](const app::TickPhase &) { recomputeIcons(false); });
     onTimer(app::TimerStep::QueryDoneMatch, [this](const app::TickPhase &) { takeQueryDone(); });
 }
@@ -370,9 +370,8 @@ void TEffectKeys::VRK_610_d1EFFECTchange(TVRK_610_d &, int)
         pressKey(TEffectSlots::kFirstUserKey);
         m_key7PressedByReport = true;
     }
-    if (type != kEffectPip && shell().window)
-        if (QWidget *manual = shell().window(QStringLiteral("TForm_ManuelCadrage")))
-            manual->hide();
+    if (type != kEffectPip)
+        emit pipLeft();
     recomputeIcons(false);
 }
 

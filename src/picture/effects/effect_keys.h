@@ -87,6 +87,11 @@ public:
     int selectedKey() const { return m_selectedKey; }
     static QIcon icon(KeyIcon look);
 
+signals:
+    /// A memory of another effect type than PiP was reported: the PiP
+    /// adjustment window has nothing to adjust.
+    void pipLeft();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

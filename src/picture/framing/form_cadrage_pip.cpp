@@ -44,20 +44,23 @@ TForm_CadragePIP::TForm_CadragePIP(app::RoomContext &context)
         static const char *const texts[] = {app::AlertText::kIdle, "Window", "Image"};
         shell().alert.show(QString::fromLatin1(texts[std::clamp(what, 0, 2)]));
     });
-    if (shell().window)
-        m_manual = qobject_cast<TForm_ManuelCadrage *>(shell().window(QStringLiteral("TForm_ManuelCadrage")));
+    bind(this, kBindings);
+}
+
+void TForm_CadragePIP::setPartners(TEffectKeys *keys, TForm_ManuelCadrage *manual)
+{
+    m_keys = keys;
+    m_manual = manual;
     if (m_manual) {
         m_manual->setControl(m_control);
         connect(m_control, &TCadragePIP::rightPressed, m_manual, &TForm_ManuelCadrage::openByOperator);
         connect(m_manual, &TForm_ManuelCadrage::aspectApplied, this, &TForm_CadragePIP::refreshFromDevice);
     }
-    bind(this, kBindings);
 }
 
 void TForm_CadragePIP::initialise()
 {
     // The control lives in the effects panel; this window is never shown.
-    m_keys = findEffectKeys(context());
     if (!m_keys)
         return;
     QFrame *host = m_keys->panel().framingHost();

@@ -27,6 +27,9 @@ public:
     static constexpr int kHeight = 123;
 
     explicit TForm_CadragePIP(app::RoomContext &context);
+    /// The effect keys, whose panel hosts the control, and the PiP adjustment
+    /// window (set by the shell's wiring, before initialise()); each may be missing.
+    void setPartners(TEffectKeys *keys, TForm_ManuelCadrage *manual);
     void initialise() override;
 
     TCadragePIP *control() const { return m_control; }

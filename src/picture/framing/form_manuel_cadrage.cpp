@@ -58,12 +58,6 @@ QIcon lockIcon(bool locked)
 
 }  // namespace
 
-TEffectKeys *findEffectKeys(app::RoomContext &context)
-{
-    return context.host.ownerWindow()->findChild<TEffectKeys *>(QStringLiteral("TEffectKeys"),
-                                                                Qt::FindDirectChildrenOnly);
-}
-
 TForm_ManuelCadrage::TForm_ManuelCadrage(app::RoomContext &context)
     : QWidget(context.host.ownerWindow(), Qt::Tool | Qt::WindowStaysOnTopHint), Room(context)
 {
@@ -151,10 +145,6 @@ void TForm_ManuelCadrage::build()
     grid->addWidget(ok, 6, 3);
 }
 
-void TForm_ManuelCadrage::initialise()
-{
-    m_keys = findEffectKeys(context());
-}
 
 QSpinBox *TForm_ManuelCadrage::spin(Reg reg) const
 {

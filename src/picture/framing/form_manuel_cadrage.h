@@ -32,7 +32,8 @@ public:
     static constexpr QPoint kFirstOffset{28, 164};
 
     explicit TForm_ManuelCadrage(app::RoomContext &context);
-    void initialise() override;
+    /// The effect keys, whose selected slot the window edits (set by the shell's wiring).
+    void setEffectKeys(TEffectKeys *keys) { m_keys = keys; }
 
     /// The framing control the "Aspect ratio" and the labels act on.
     void setControl(TCadragePIP *control) { m_control = control; }
@@ -90,9 +91,5 @@ private:
     QPushButton *m_oneToOne = nullptr;
     QComboBox *m_aspect = nullptr;
 };
-
-/// The effect keys room (the effect slots and the effects panel), or nullptr
-/// when the application has none.
-TEffectKeys *findEffectKeys(app::RoomContext &context);
 
 }  // namespace varnel::picture

@@ -134,14 +134,6 @@ TImagePage::TImagePage(app::RoomContext &context) : QWidget(nullptr), Room(conte
     layout->addWidget(m_outputs);
     context.host.settingsPages()->addTab(this, QString::fromLatin1(kCaption));
     bind(this, kBindings);
-    shell().addPictureSliderView = [this](Reg reg, QScrollBar *bar, QLineEdit *edit) {
-        return addSliderView(reg, bar, edit);
-    };
-}
-
-TImagePage::~TImagePage()
-{
-    shell().addPictureSliderView = nullptr;
 }
 
 void TImagePage::buildSide(bool preview)

@@ -43,7 +43,6 @@ public:
 
     /// Adds itself to the settings page set.
     explicit TImagePage(app::RoomContext &context);
-    ~TImagePage() override;
 
     /// The preview tab exists only on models with a preview output.
     void applyModel(int model) override;

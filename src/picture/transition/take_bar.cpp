@@ -2,7 +2,6 @@
 
 #include "core/model/model_catalogue.h"
 #include "widgets/room/button_look.h"
-#include "widgets/room/room_lookup.h"
 #include "picture/effects/effect_keys.h"
 
 #include <QAction>
@@ -89,13 +88,12 @@ TTakeBar::TTakeBar(app::RoomContext &context) : QObject(context.host.ownerWindow
     // Nothing sets the bar but the operator: the device's reports move nothing.
     connect(m_tbar, &QSlider::valueChanged, this, &TTakeBar::tbarMoved);
 
-    bind(this, kBindings, NotifyRank::TBar);
+    bind(this, kBindings, NotifyRank::Transition);
     onTimer(app::TimerStep::TakeBlink, [this](const app::TickPhase &p) { blink(p.blink); });
 }
 
 void TTakeBar::initialise()
 {
-    m_effectKeys = app::findRoom<TEffectKeys>(context().host);
     if (QAction *switchEffect = context().host.command(QStringLiteral("actionSwitchEffect")))
         m_switchMenu = switchEffect->menu();
     buildAutotakeMenu();

@@ -41,6 +41,8 @@ public:
 
     explicit TTakeBar(app::RoomContext &context);
 
+    /// The effect keys, whose slots TAKE reads (set by the shell's wiring).
+    void setEffectKeys(TEffectKeys *keys) { m_effectKeys = keys; }
     void initialise() override;
     void applyModel(int model) override;
 

@@ -23,8 +23,6 @@
 #include <functional>
 
 class QAction;
-class QLineEdit;
-class QScrollBar;
 class QStatusBar;
 class QTabWidget;
 class QWidget;
@@ -83,45 +81,13 @@ struct ShellState {
     /// Set when the device has answered the full query; taken by the one-second
     /// phase that matches the user effect keys.
     bool queryDone = false;
-    /// Reshapes every room for a model (the connection display calls it).
-    std::function<void(int model)> applyModel;
-    /// A start-up window by class name, or nullptr.
-    std::function<QWidget *(const QString &className)> window;
     /// The output format list positions of main and preview, for the status
     /// panel; set by the "Output" page (a page hears a report before any window
     /// does); -1 until a value that has an item is reported.
     std::array<int, 2> outputFormatItems{-1, -1};
-    /// Shows a slider of the "Image" page in one more place (the logo page's
-    /// picture position and size): binds `bar` and `edit` to the slider of `reg`;
-    /// false when the page has none. Set by the page when it is created.
-    std::function<bool(Reg reg, QScrollBar *bar, QLineEdit *edit)> addPictureSliderView;
     /// Where the small auxiliary files live (picture list, ...); empty: the
     /// per-user data folder (app/settings/data_folder.h).
     QString dataFolder;
-    /// Shows a model picture (1..13) in the About window: set by the About
-    /// window, called by the connection display (the model's picture, or the
-    /// cycle through 1..11 while no model is connected).
-    std::function<void(int picture)> showAboutPicture;
-    /// Shows the update notice panel with `text`: set by the update notice,
-    /// called by the version check.
-    std::function<void(const QString &text)> showUpdateNotice;
-    /// Whether frame memory `frame` (1..4) holds a picture that can be switched,
-    /// and the caption of its source button: set by the input
-    /// selection, called by the logo area when the empty frames or names change.
-    std::function<void(int frame, bool available, const QString &caption)> showFrameSource;
-    /// Reads a customization file (the settings file's format and checksum)
-    /// into the settings and the link; a file that is not read changes nothing
-    /// and the operator is told why. Set by the main window.
-    std::function<SettingsReadResult(const QString &path)> readCustomization;
-    /// Writes the settings to a customization file; returns the error shown,
-    /// if any. Set by the main window.
-    std::function<QString(const QString &path)> writeCustomization;
-    /// Tells every room that the operator's current names changed; set by the
-    /// main window.
-    std::function<void()> namesChanged;
-    /// Opens the Customize window on one item (sources 1..12: items 0..11,
-    /// audio channels 1..8: items 20..27); set by the window.
-    std::function<void(int item)> renameItem;
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;

@@ -137,15 +137,13 @@ void TestBusyWindow::hiddenWhenTheLinkIsLost()
 void TestBusyWindow::otherRoomsShowTheirMessage()
 {
     TestApp app(41);
-    TForm_Panel_MSG *busy = TForm_Panel_MSG::of(app.shell());
+    auto *busy = &app.room<TForm_Panel_MSG>();
     QCOMPARE(busy, app.startupWindow("TForm_Panel_MSG"));
     busy->showMessage(QStringLiteral("Storing..."));
     QVERIFY(busy->isVisible());
     QCOMPARE(busy->text(), QStringLiteral("Storing..."));
     busy->hideMessage();
     QVERIFY(busy->isHidden());
-    ShellState none;
-    QCOMPARE(TForm_Panel_MSG::of(none), nullptr);
 }
 
 QTEST_MAIN(TestBusyWindow)

@@ -56,7 +56,7 @@ void TestSystemEndToEnd::commandsFollowTheDevice()
     QStringList sent;
     const auto watch = app.hub().subscribe(
         Event::OnSentString, [&sent](TVRK_610_d &driver, int) { sent << QString::fromStdString(driver.sentString()); },
-        NotifyRank::Console, "sentByTest");
+        NotifyRank::Observer, "sentByTest");
 
     // A configuration before the device is known: refused, no file.
     auto &files = app.room<TFileCommands>();

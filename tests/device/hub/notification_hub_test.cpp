@@ -30,18 +30,18 @@ struct HubTest : ::testing::Test {
 TEST_F(HubTest, RanksDecideTheOrderAndTiesKeepSubscriptionOrder)
 {
     // Subscribed in the opposite of the order the effect-running report needs.
-    auto keys = hub.subscribe(Reg::EFFON, note("keys"), NotifyRank::EffectKeys);
+    auto keys = hub.subscribe(Reg::EFFON, note("keys"), NotifyRank::Effects);
     auto other = hub.subscribe(Reg::EFFON, note("status"), NotifyRank::Window);
-    auto tbar = hub.subscribe(Reg::EFFON, note("tbar"), NotifyRank::TBar);
-    auto inputs = hub.subscribe(Reg::EFFON, note("inputs"), NotifyRank::InputSelection);
-    auto inputs2 = hub.subscribe(Reg::EFFON, note("inputs2"), NotifyRank::InputSelection);
+    auto tbar = hub.subscribe(Reg::EFFON, note("tbar"), NotifyRank::Transition);
+    auto inputs = hub.subscribe(Reg::EFFON, note("inputs"), NotifyRank::Sources);
+    auto inputs2 = hub.subscribe(Reg::EFFON, note("inputs2"), NotifyRank::Sources);
     auto cache = hub.subscribe(Reg::EFFON, note("cache"), NotifyRank::Mirror);
     receive("TO1\r\n");
     EXPECT_EQ(heard, (std::vector<std::string>{"cache", "inputs", "inputs2", "tbar", "keys", "status"}));
 
     heard.clear();
-    auto page = hub.subscribe(Reg::LMODE, note("double-logo"), NotifyRank::DoubleLogoFeed);
-    auto feed = hub.subscribe(Reg::LMODE, note("logo page"), NotifyRank::LogoPage);
+    auto page = hub.subscribe(Reg::LMODE, note("double-logo"), NotifyRank::LogoFraming);
+    auto feed = hub.subscribe(Reg::LMODE, note("logo page"), NotifyRank::LogoMode);
     receive("LM2\r\n");
     EXPECT_EQ(heard, (std::vector<std::string>{"logo page", "double-logo"}));
 }
@@ -192,7 +192,7 @@ TEST_F(HubTest, ADiversionMayEndFromInsideItsOwnCallback)
 TEST_F(HubTest, SubscriberNamesInDeliveryOrder)
 {
     auto b = hub.subscribe(Reg::DEV, note("b"), NotifyRank::Window, "VRK_610_d1DEVchange");
-    auto a = hub.subscribe(Reg::DEV, note("a"), NotifyRank::Shell, "shell DEV");
+    auto a = hub.subscribe(Reg::DEV, note("a"), NotifyRank::Link, "shell DEV");
     EXPECT_EQ(hub.subscribers(eventOf(Reg::DEV)), (std::vector<std::string_view>{"shell DEV", "VRK_610_d1DEVchange"}));
     EXPECT_TRUE(hub.subscribers(eventOf(Reg::ICHM)).empty());
 }

@@ -110,7 +110,7 @@ void TestDoubleLogoFraming::hoverSendsChannelStepOnceAndNamesTheLogo()
     QCOMPARE(f.control()->toolTip(), QStringLiteral("Empty"));
     f.receive(Reg::LEMPTYL, 0);
     f.app.shell().settings.names.logos[2] = QStringLiteral("Sponsor");
-    f.app.shell().namesChanged();
+    f.app.window->namesChanged();
     mouse.hover({20, 20});
     QCOMPARE(f.control()->toolTip(), QStringLiteral("Sponsor"));
     // A hover never hides the storing alert.

@@ -321,7 +321,7 @@ void TestLogoFramePage::emptyLogosAndFrames()
     // The operator renames logo 2 and frame 2 (the Customize window): every caption follows.
     app.shell().settings.names.logos[1] = QStringLiteral("Sponsor");
     app.shell().settings.names.frames[1] = QStringLiteral("Stage");
-    app.shell().namesChanged();
+    app.window->namesChanged();
     QCOMPARE(area.logoMenu()->actions().at(3)->text(), QStringLiteral("Sponsor"));
     QCOMPARE(area.frameMenu()->actions().at(3)->text(), QStringLiteral("Stage"));
     QCOMPARE(page.eraseButton(3)->text(), QStringLiteral("Erase logo n°2 (Sponsor)"));
@@ -533,7 +533,7 @@ void TestLogoFramePage::namesWithAnAmpersandShowAsWritten()
     names.frames[1] = QStringLiteral("Q&A");
     names.inputs[2] = QStringLiteral("Cam & Mic");
     names.audio[3] = QStringLiteral("L&R");
-    app.shell().namesChanged();
+    app.window->namesChanged();
     app.receive(report(Reg::LEMPTYL, 0) + report(Reg::LEMPTYF, 0) + report(Reg::LMODE, 1));
     page.storePressed(kMain);
     QAction *record = storeEntry(page.storeList(), QStringLiteral("Record logo n°1 (R&&D)"));

@@ -464,7 +464,7 @@ void TestLogoFrameLoad::captionsFollowEmptyMemoriesNamesAndModel()
     // their first captions, as the logo menus do, even through a rename.
     QCOMPARE(list->itemText(2), QStringLiteral("Logo 1"));
     app.shell().settings.names.logos[1] = QStringLiteral("Sponsor");
-    app.shell().namesChanged();
+    app.window->namesChanged();
     QCOMPARE(list->itemText(3), QStringLiteral("Logo 2"));
     QCOMPARE(logoMenu->actions().at(3)->text(), QStringLiteral("Logo n°2"));
     app.receive(report(Reg::LEMPTYL, 257));  // logo 1 and the animated logo empty

@@ -328,12 +328,12 @@ void TestImagePage::buttonsSendWhateverTheirCaption()
 void TestImagePage::anotherPageAddsAViewOfASlider()
 {
     TestApp app(41);
-    QVERIFY(app.shell().addPictureSliderView);
+    TImagePage &page = app.room<TImagePage>();
     QWidget logoPage;
     auto *viewBar = new QScrollBar(Qt::Horizontal, &logoPage);
     auto *viewEdit = new QLineEdit(&logoPage);
     app.receive("vs40\r\n");
-    QVERIFY(app.shell().addPictureSliderView(Reg::VSIZP, viewBar, viewEdit));
+    QVERIFY(page.addSliderView(Reg::VSIZP, viewBar, viewEdit));
     QCOMPARE(viewBar->value(), 40);  // shows the register at once
     QCOMPARE(viewEdit->text(), QStringLiteral("40"));
     app.receive("vs41\r\n");
@@ -342,7 +342,7 @@ void TestImagePage::anotherPageAddsAViewOfASlider()
     viewEdit->setText(QStringLiteral("99"));
     QTest::keyClick(viewEdit, Qt::Key_Return);
     QCOMPARE(joined(app.take()), QStringLiteral("99vs"));
-    QVERIFY(!app.shell().addPictureSliderView(Reg::AMASTM, viewBar, viewEdit));
+    QVERIFY(!page.addSliderView(Reg::AMASTM, viewBar, viewEdit));
 }
 
 void TestImagePage::notAvailablePanels()
