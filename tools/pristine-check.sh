@@ -8,6 +8,8 @@
 #
 # RUNS (default 1) runs in a row, each in a fresh copy of the pristine root;
 # ROOT (default /var/tmp/varnel-pristine) keeps the pristine root between calls.
+# With WARM=1, the last run's root runs the test command once more: the warm
+# times, with the packages installed and the compiler cache filled.
 # The Debian mirror is the one this machine's apt uses. Each run's output goes
 # to ROOT-run-N.log; the stage times are printed at the end of each.
 set -euo pipefail
@@ -36,6 +38,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# run_in ROOT LOG: the test command from the clone in ROOT; prints passed or FAILED.
+run_in() {
+  if chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root CI=true \
+       bash -c 'cd /work/main && bash .ci/run' > "$2" 2>&1 < /dev/null; then
+    echo passed
+  else
+    echo FAILED
+  fi
+}
+
 for n in $(seq 1 "$runs"); do
   root="$base/run"
   rm -rf "$root"
@@ -51,14 +63,15 @@ for n in $(seq 1 "$runs"); do
   [ -d "$shared" ] && cp -r "$shared" "$root/work/shared"
   log="$base-run-$n.log"
   start=$SECONDS
-  if chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root CI=true \
-       bash -c 'cd /work/main && bash .ci/run' > "$log" 2>&1 < /dev/null; then
-    result=passed
-  else
-    result=FAILED
-  fi
+  result=$(run_in "$root" "$log")
   echo "run $n: $result in $((SECONDS - start)) s (log: $log)"
   sed -n '/^== stage times/,$p' "$log"
+  if [ "$result" = passed ] && [ "$n" = "$runs" ] && [ "${WARM:-0}" = 1 ]; then
+    start=$SECONDS
+    result=$(run_in "$root" "$base-run-warm.log")
+    echo "warm run: $result in $((SECONDS - start)) s (log: $base-run-warm.log)"
+    sed -n '/^== stage times/,$p' "$base-run-warm.log"
+  fi
   cleanup
   mounted=()
   [ "$result" = passed ] || exit 1
