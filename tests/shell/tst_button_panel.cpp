@@ -1,4 +1,5 @@
-// The button panel: "Settings", "Status" and "Customize" each show their window.
+// The button panel: "Settings", "Status" and "Customize" each show their window,
+// whatever the order in which the rooms were created.
 #include "support/test_app.h"
 
 #include <QPushButton>
@@ -18,16 +19,25 @@ void TestButtonPanel::eachButtonShowsItsWindow_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("window");
-    QTest::newRow("Settings") << QStringLiteral("buttonSettings") << QStringLiteral("TForm_Settings");
-    QTest::newRow("Status") << QStringLiteral("buttonStatus") << QStringLiteral("TForm_Status");
-    QTest::newRow("Customize") << QStringLiteral("buttonCustomize") << QStringLiteral("TForm_Customize");
+    QTest::addColumn<bool>("reversed");
+    for (const bool reversed : {false, true}) {
+        const char *order = reversed ? ", rooms reversed" : "";
+        QTest::addRow("Settings%s", order) << QStringLiteral("buttonSettings") << QStringLiteral("TForm_Settings") << reversed;
+        QTest::addRow("Status%s", order) << QStringLiteral("buttonStatus") << QStringLiteral("TForm_Status") << reversed;
+        QTest::addRow("Customize%s", order) << QStringLiteral("buttonCustomize") << QStringLiteral("TForm_Customize")
+                                            << reversed;
+    }
 }
 
 void TestButtonPanel::eachButtonShowsItsWindow()
 {
     QFETCH(QString, button);
     QFETCH(QString, window);
-    TestApp app;
+    QFETCH(bool, reversed);
+    TestAppOptions options;
+    if (reversed)
+        options.rooms = reversedRoomRows();
+    TestApp app(std::move(options));
     QWidget *w = app.window->window(window);
     QVERIFY(w && w->isHidden());
     QTest::mouseClick(app.child<QPushButton>(button), Qt::LeftButton);

@@ -1,6 +1,7 @@
 // The edges between rooms do not depend on the order in which the registry
 // creates them: the application built with every row in reverse order (regions,
-// pages and windows alike) still joins the rooms that work together.
+// pages and windows alike) still joins the rooms that work together. (The
+// button panel's test runs in both orders too.)
 
 #include "app/customize/form_customize.h"
 #include "app/identity/about_vrk.h"
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <algorithm>
 
 using namespace varnel;
 using namespace varnel::app;
@@ -22,33 +22,10 @@ using namespace varnel::test;
 
 namespace {
 
-/// The registry's rows, each group in reverse order; the main window's own row
-/// still leads the windows, as start-up needs.
-std::vector<RoomRow> reversedRooms()
-{
-    std::vector<RoomRow> inWindow;
-    std::vector<RoomRow> windows;
-    std::vector<RoomRow> mainRow;
-    for (const RoomRow &row : defaultRooms()) {
-        if (row.kind != RoomKind::Window)
-            inWindow.push_back(row);
-        else if (!row.create)
-            mainRow.push_back(row);
-        else
-            windows.push_back(row);
-    }
-    std::reverse(inWindow.begin(), inWindow.end());
-    std::reverse(windows.begin(), windows.end());
-    std::vector<RoomRow> rows = inWindow;
-    rows.insert(rows.end(), mainRow.begin(), mainRow.end());
-    rows.insert(rows.end(), windows.begin(), windows.end());
-    return rows;
-}
-
 TestAppOptions reversed()
 {
     TestAppOptions o;
-    o.rooms = reversedRooms();
+    o.rooms = reversedRoomRows();
     return o;
 }
 
@@ -57,33 +34,11 @@ TestAppOptions reversed()
 class TestRoomWiring : public QObject {
     Q_OBJECT
 private slots:
-    void buttonsOpenTheirWindows_data();
-    void buttonsOpenTheirWindows();
     void renameOpensCustomizeOnTheItem_data();
     void renameOpensCustomizeOnTheItem();
     void theRecognisedModelReachesTheMainWindowAndAbout();
     void frameCaptionsReachTheSourceButtonsAndTheTransitionPage();
 };
-
-void TestRoomWiring::buttonsOpenTheirWindows_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("window");
-    QTest::newRow("Settings") << QStringLiteral("buttonSettings") << QStringLiteral("TForm_Settings");
-    QTest::newRow("Status") << QStringLiteral("buttonStatus") << QStringLiteral("TForm_Status");
-    QTest::newRow("Customize") << QStringLiteral("buttonCustomize") << QStringLiteral("TForm_Customize");
-}
-
-void TestRoomWiring::buttonsOpenTheirWindows()
-{
-    QFETCH(QString, button);
-    QFETCH(QString, window);
-    TestApp app(reversed());
-    QWidget *w = app.window->window(window);
-    QVERIFY(w && w->isHidden());
-    QTest::mouseClick(app.child<QPushButton>(button), Qt::LeftButton);
-    QVERIFY(!w->isHidden());
-}
 
 void TestRoomWiring::renameOpensCustomizeOnTheItem_data()
 {

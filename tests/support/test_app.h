@@ -33,6 +33,28 @@ inline QString joined(const std::vector<std::string> &writes)
     return l.join(QLatin1Char(' '));
 }
 
+/// The registry's rows, each group in reverse order (the main window's own row
+/// still leads the windows, as start-up needs): rooms must not depend on the
+/// order in which they are created.
+inline std::vector<app::RoomRow> reversedRoomRows()
+{
+    std::vector<app::RoomRow> inWindow;
+    std::vector<app::RoomRow> windows;
+    std::vector<app::RoomRow> mainRow;
+    for (const app::RoomRow &row : app::defaultRooms()) {
+        if (row.kind != app::RoomKind::Window)
+            inWindow.push_back(row);
+        else if (!row.create)
+            mainRow.push_back(row);
+        else
+            windows.push_back(row);
+    }
+    std::vector<app::RoomRow> rows(inWindow.rbegin(), inWindow.rend());
+    rows.insert(rows.end(), mainRow.begin(), mainRow.end());
+    rows.insert(rows.end(), windows.rbegin(), windows.rend());
+    return rows;
+}
+
 struct TestAppOptions {
     /// DEV reported once everything exists (0: none).
     std::uint32_t dev = 0;
