@@ -42,6 +42,7 @@ TForm_Main_VarnelOrla::TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver,
     : QMainWindow(parent),
       m_driver(std::move(driver)),
       m_hub(std::make_unique<NotificationHub>(*m_driver)),
+      m_control(std::make_unique<control::Control>(*m_driver, *m_hub)),
       m_link(options.link ? std::move(options.link) : makeDriverLinkAccess(*m_driver)),
       m_prompter(options.prompter ? std::move(options.prompter) : std::make_unique<MessageBoxes>()),
       m_settings(*m_prompter),
@@ -50,7 +51,8 @@ TForm_Main_VarnelOrla::TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver,
     setObjectName(QStringLiteral("TForm_Main_VarnelOrla"));
     m_shell.link = m_link.get();
     SteadyClock clock = options.clock ? std::move(options.clock) : SteadyClock(&std::chrono::steady_clock::now);
-    m_context.reset(new RoomContext{*m_driver, *m_hub, *m_prompter, std::move(clock), m_shell, *this, m_schedule});
+    m_context.reset(new RoomContext{*m_driver, *m_hub, *m_prompter, std::move(clock), m_shell, *this, m_schedule,
+                                   *m_control});
     m_cacheFeed = feedChannelCache(*m_hub, m_shell.channels);
 
     buildMenus();
@@ -125,6 +127,7 @@ void TForm_Main_VarnelOrla::applyModel(int model)
 
 void TForm_Main_VarnelOrla::namesChanged()
 {
+    m_control->show.setNames(m_shell.settings.names);
     for (Room *r : m_rooms)
         r->namesChanged();
 }
@@ -134,9 +137,11 @@ SettingsReadResult TForm_Main_VarnelOrla::readCustomization(const QString &path)
     const SettingsReadResult result = m_settings.readFile(path, m_shell.settings, *m_link, m_shell.serialPorts);
     // A file not read changed nothing: telling the rooms would commit
     // whatever the Customize window holds uncommitted.
-    if (result.read)
+    if (result.read) {
+        m_control->show.setNames(m_shell.settings.names);
         for (Room *r : m_rooms)
             r->settingsApplied();
+    }
     return result;
 }
 
@@ -164,6 +169,7 @@ void TForm_Main_VarnelOrla::initialise()
 SettingsReadResult TForm_Main_VarnelOrla::readSettingsFile()
 {
     const SettingsReadResult result = m_settings.read(m_shell.settings, *m_link, m_shell.serialPorts);
+    m_control->show.setNames(m_shell.settings.names);
     for (Room *r : m_rooms)
         r->settingsApplied();
     return result;

@@ -122,6 +122,7 @@ private:
     // before the driver goes.
     std::unique_ptr<TVRK_610_d> m_driver;
     std::unique_ptr<NotificationHub> m_hub;
+    std::unique_ptr<control::Control> m_control;
     std::unique_ptr<LinkAccess> m_link;
     std::unique_ptr<MessagePrompter> m_prompter;
     picture::TConversion m_conversion1 = picture::TConversion::Conversion1();

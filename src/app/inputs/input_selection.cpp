@@ -351,7 +351,7 @@ void TInputSelection::buildMenus()
         lossGroup->addAction(a);
         connect(a, &QAction::triggered, this, [this, v] {
             refreshSyncLoss();  // the check mark shows the device's value until it answers
-            driver().setSYNCLOSS(std::uint32_t(v));
+            actions().setSyncLossSource(v);
         });
         m_syncLossItems[std::size_t(v)] = a;
     }
@@ -371,11 +371,11 @@ void TInputSelection::buildMenus()
     // EIPSIGP 0 means "On": switching to an input without signal is allowed.
     connect(m_autolockOn, &QAction::triggered, this, [this] {
         refreshAutolock();
-        driver().setEIPSIGP(0);
+        actions().setAutolock(true);
     });
     connect(m_autolockOff, &QAction::triggered, this, [this] {
         refreshAutolock();
-        driver().setEIPSIGP(1);
+        actions().setAutolock(false);
     });
     autolock->setMenu(lock);
     refreshSyncLoss();
@@ -386,52 +386,33 @@ void TInputSelection::buildMenus()
 
 bool TInputSelection::windowEffectOnAir() const
 {
-    const std::uint32_t effect = driver().EFFECT();
-    return (effect == kEffectTitle || effect == kEffectPip) && driver().TAKE() == 1;
+    return actions().windowEffectOnAir();
 }
 
 void TInputSelection::sourcePressed(int source)
 {
-    if (source < 1 || source > kSources)
-        return;
-    const auto k = std::uint32_t(source);
-    TVRK_610_d &d = driver();
-    if (windowEffectOnAir()) {
-        const bool mainDown = m_switchMain->isChecked();
-        if (mainDown) {
-            d.setICHNM(k);
-            m_switchTimer->start();
-        }
-        if (m_switchPreview->isChecked()) {
-            d.setICHNP(k);
-            m_switchTimer->start();
-        }
-        if ((!m_features.previewOutput || d.TAKEAUTO() == 1) && !mainDown)
-            d.setICHNP(k);
-    } else {
-        d.setICHNP(k);
-    }
+    // A switch button that took the source stays down for another release time.
+    if (actions().pressSource(source, {m_switchMain->isChecked(), m_switchPreview->isChecked()},
+                              m_features.previewOutput))
+        m_switchTimer->start();
     render();
 }
 
 void TInputSelection::freezeMainPressed()
 {
-    const std::uint32_t v = driver().IFRZM() ? 0 : 1;
-    driver().setIFRZM(v);
-    if (!m_features.previewOutput)
-        driver().setIFRZP(v);
+    actions().toggleFreezeMain(m_features.previewOutput);
     refreshFreezeButtons();
 }
 
 void TInputSelection::freezePreviewPressed()
 {
-    driver().setIFRZP(driver().IFRZP() ? 0 : 1);
+    actions().toggleFreezePreview();
     refreshFreezeButtons();
 }
 
 void TInputSelection::blackPressed()
 {
-    driver().setOBLACKM(driver().OBLACKM() ? 0 : 1);
+    actions().toggleBlack();
     render();
 }
 
@@ -453,10 +434,8 @@ void TInputSelection::releaseSwitches()
 
 void TInputSelection::logoPressed(int input)
 {
-    if (input < 1 || input > 8)
-        return;
-    driver().setPCHAN(std::uint32_t(input));
-    driver().setLDISPLAY(shell().channels.value(Reg::LDISPLAY, input) ? 0 : 1);
+    if (input >= 1 && input <= 8)
+        actions().setInputLogo(input, shell().channels.value(Reg::LDISPLAY, input) == 0);
 }
 
 // --- notification handlers -----------------------------------------------------------

@@ -63,8 +63,8 @@ class TInputSelection : public QObject, public Room {
     Q_OBJECT
 public:
     static constexpr int kSwitchReleaseMs = 5000;
-    static constexpr std::uint32_t kEffectTitle = 2;
-    static constexpr std::uint32_t kEffectPip = 3;
+    static constexpr std::uint32_t kEffectTitle = control::kEffectTitle;
+    static constexpr std::uint32_t kEffectPip = control::kEffectPip;
 
     explicit TInputSelection(RoomContext &context);
 

@@ -31,16 +31,6 @@ const QString kTransitionHint = QStringLiteral("Transition");
 
 }  // namespace
 
-std::optional<std::uint32_t> tbarSend(int position, bool downwards, std::uint32_t deviceTbarpo)
-{
-    if (position < 0 || position > int(TTakeBar::kTbarTop))
-        return std::nullopt;
-    const auto p = std::uint32_t(downwards ? int(TTakeBar::kTbarTop) - position : position);
-    if (p == deviceTbarpo)
-        return std::nullopt;
-    return p;
-}
-
 bool referenceAllowsTransition(std::uint32_t refstam, std::uint32_t ichm, std::uint32_t ichp)
 {
     switch (refstam) {
@@ -116,7 +106,7 @@ void TTakeBar::buildAutotakeMenu()
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, a] {
             refreshAutotake();  // the check mark shows the device's value until it answers
-            driver().setTAKEAUTO(a == m_autotakeOn ? 1 : 0);
+            actions().setAutotake(a == m_autotakeOn);
         });
     }
     autotake->setMenu(menu);
@@ -146,13 +136,12 @@ void TTakeBar::applyModel(int model)
 
 void TTakeBar::takePressed()
 {
-    driver().setTAKE(1 - driver().TAKE());
+    actions().take();
 }
 
 void TTakeBar::tbarMoved(int position)
 {
-    if (const auto p = tbarSend(position, m_downwards, driver().TBARPO()))
-        driver().setTBARPO(*p);
+    actions().moveTbar(position, m_downwards);
 }
 
 void TTakeBar::transitionPressed()
@@ -167,9 +156,7 @@ void TTakeBar::VRK_610_d1EFFONchange(TVRK_610_d &, int)
 {
     if (driver().EFFON() == 1)
         return;
-    // The effect ended: a bar left at the top starts the next travel from 0.
-    if (driver().TBARPO() == kTbarTop)
-        driver().setTBARPO(0);
+    actions().tbarEffectEnded();
     m_downwards = m_tbar->value() >= 128;
 }
 

@@ -26,9 +26,8 @@ namespace varnel::picture {
 
 class TEffectKeys;
 
-/// What one T-bar position sends: p (or 255 - p when the bar is read
-/// downwards), unless the device's TBARPO already holds it.
-std::optional<std::uint32_t> tbarSend(int position, bool downwards, std::uint32_t deviceTbarpo);
+/// What one T-bar position sends (kept with the operator actions).
+using control::tbarSend;
 
 /// Whether the reference in use allows the transition button: with REFSTAM 9
 /// neither output may show input 1, with 10 neither may show input 8, 11 never.
@@ -37,7 +36,7 @@ bool referenceAllowsTransition(std::uint32_t refstam, std::uint32_t ichm, std::u
 class TTakeBar : public QObject, public app::Room {
     Q_OBJECT
 public:
-    static constexpr std::uint32_t kTbarTop = 255;
+    static constexpr std::uint32_t kTbarTop = control::kTbarTop;
 
     explicit TTakeBar(app::RoomContext &context);
 

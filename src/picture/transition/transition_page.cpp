@@ -61,8 +61,6 @@ constexpr std::array kBindings{
 
 constexpr int kCleanFadeItem = 8;
 constexpr std::uint32_t kCleanFadeOption = 0x2;  // OPT bit 1
-constexpr int kFrameFadeMin = 5;
-constexpr int kFrameFadeMax = 50;
 
 QString fadeFrameCaption(int frame)
 {
@@ -209,7 +207,7 @@ void TTransitionPage::buildMenu()
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, value] {
             refreshSwitchEffect();  // the check marks show the device's value until it answers
-            driver().setEFFSW(value);
+            actions().setTransition(value);
         });
         m_menuItems[value] = a;
     };
@@ -322,7 +320,7 @@ void TTransitionPage::itemChosen(int item)
     const auto value = switchEffectAt(item);
     refreshSwitchEffect();  // the radio group shows the device's value until it answers
     if (value)
-        driver().setEFFSW(*value);
+        actions().setTransition(*value);
 }
 
 void TTransitionPage::VRK_610_d1EFFSWchange(TVRK_610_d &, int)
@@ -384,9 +382,7 @@ void TTransitionPage::chooseFadeColour()
     const std::optional<QColor> chosen = askColour(fadeColour());
     if (!chosen)
         return;  // cancelled: nothing is sent
-    driver().setBCFBLUE(std::uint32_t(chosen->blue()));
-    driver().setBCFGREEN(std::uint32_t(chosen->green()));
-    driver().setBCFRED(std::uint32_t(chosen->red()));
+    actions().setFadeColour(std::uint32_t(chosen->red()), std::uint32_t(chosen->green()), std::uint32_t(chosen->blue()));
 }
 
 void TTransitionPage::VRK_610_d1LFRAMEDURchange(TVRK_610_d &, int)
@@ -407,14 +403,8 @@ void TTransitionPage::frameFadeEntered()
         context().prompter.tell(QString::fromStdString(entry.message), app::MessagePrompter::Kind::Error);
         return;
     }
-    if (entry.tenths < kFrameFadeMin || entry.tenths > kFrameFadeMax) {
-        // Refused: the device's answer to its own value restores the edit;
-        // before its first report there is no value of its own to send.
-        if (driver().Reported(Reg::LFRAMEDUR))
-            driver().setLFRAMEDUR(driver().LFRAMEDUR());
-        return;
-    }
-    driver().setLFRAMEDUR(std::uint32_t(entry.tenths));
+    // A value out of range is refused: the device's answer to its own value restores the edit.
+    actions().setFrameFadeDuration(entry.tenths);
 }
 
 bool TTransitionPage::eventFilter(QObject *watched, QEvent *event)

@@ -1,9 +1,11 @@
 #pragma once
 // What every window, page and main-window region (a "room") receives when it is
 // created: the driver, the notification hub, the message prompter, the clock,
-// what the shell keeps for everyone, and the main window's places to put things.
+// what the shell keeps for everyone, the main window's places to put things, and
+// the operator actions and show state that every surface shares.
 // A room never receives the main window itself.
 
+#include "control/control.h"
 #include "core/inputs/input_tables.h"
 #include "core/link/link_parameters.h"
 #include "widgets/room/alert_text.h"
@@ -100,6 +102,9 @@ struct RoomContext {
     ShellState &shell;
     RoomHost &host;
     TimerSchedule &timer;
+    /// What an operator can do in a show, and the show state; a click handler
+    /// calls an action here instead of writing registers itself.
+    control::Control &control;
 };
 
 }  // namespace varnel::app
