@@ -351,7 +351,7 @@ void TInputSelection::buildMenus()
         lossGroup->addAction(a);
         connect(a, &QAction::triggered, this, [this, v] {
             refreshSyncLoss();  // the check mark shows the device's value until it answers
-            actions().setSyncLossSource(v);
+            operate().setSyncLossSource(v);
         });
         m_syncLossItems[std::size_t(v)] = a;
     }
@@ -371,11 +371,11 @@ void TInputSelection::buildMenus()
     // EIPSIGP 0 means "On": switching to an input without signal is allowed.
     connect(m_autolockOn, &QAction::triggered, this, [this] {
         refreshAutolock();
-        actions().setAutolock(true);
+        operate().setAutolock(true);
     });
     connect(m_autolockOff, &QAction::triggered, this, [this] {
         refreshAutolock();
-        actions().setAutolock(false);
+        operate().setAutolock(false);
     });
     autolock->setMenu(lock);
     refreshSyncLoss();
@@ -386,13 +386,13 @@ void TInputSelection::buildMenus()
 
 bool TInputSelection::windowEffectOnAir() const
 {
-    return actions().windowEffectOnAir();
+    return operate().windowEffectOnAir();
 }
 
 void TInputSelection::sourcePressed(int source)
 {
     // A switch button that took the source stays down for another release time.
-    if (actions().pressSource(source, {m_switchMain->isChecked(), m_switchPreview->isChecked()},
+    if (operate().pressSource(source, {m_switchMain->isChecked(), m_switchPreview->isChecked()},
                               m_features.previewOutput))
         m_switchTimer->start();
     render();
@@ -400,19 +400,19 @@ void TInputSelection::sourcePressed(int source)
 
 void TInputSelection::freezeMainPressed()
 {
-    actions().toggleFreezeMain(m_features.previewOutput);
+    operate().toggleFreezeMain(m_features.previewOutput);
     refreshFreezeButtons();
 }
 
 void TInputSelection::freezePreviewPressed()
 {
-    actions().toggleFreezePreview();
+    operate().toggleFreezePreview();
     refreshFreezeButtons();
 }
 
 void TInputSelection::blackPressed()
 {
-    actions().toggleBlack();
+    operate().toggleBlack();
     render();
 }
 
@@ -435,7 +435,7 @@ void TInputSelection::releaseSwitches()
 void TInputSelection::logoPressed(int input)
 {
     if (input >= 1 && input <= 8)
-        actions().setInputLogo(input, shell().channels.value(Reg::LDISPLAY, input) == 0);
+        operate().setInputLogo(input, shell().channels.value(Reg::LDISPLAY, input) == 0);
 }
 
 // --- notification handlers -----------------------------------------------------------

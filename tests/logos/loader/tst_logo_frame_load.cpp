@@ -72,7 +72,7 @@ void chooseDestination(TLogoFrameLoad &loader, int position)
 }
 
 template <class T = QWidget>
-T *control(TLogoFrameLoad &loader, const char *name)
+T *child(TLogoFrameLoad &loader, const char *name)
 {
     T *w = loader.findChild<T *>(QString::fromLatin1(name));
     if (!w)
@@ -125,11 +125,11 @@ void TestLogoFrameLoad::createdAtStartAtRest()
     QCOMPARE(loader.destination(), 0);
     QCOMPARE(loader.destinationList()->Text(), QStringLiteral("None"));
     QCOMPARE(loader.destinationList()->count(), 17);
-    QVERIFY(control<QPushButton>(loader, "Button_Load")->isEnabled());
-    QVERIFY(!control<QPushButton>(loader, "Button_Save")->isEnabled());
-    QVERIFY(!control<QPushButton>(loader, "Button_Transfer")->isEnabled());
-    QVERIFY(control<QPushButton>(loader, "Button_Retrieve")->isHidden());  // not offered to the operator
-    QCOMPARE(control<QRadioButton>(loader, "Radio_Black")->isChecked(), true);
+    QVERIFY(child<QPushButton>(loader, "Button_Load")->isEnabled());
+    QVERIFY(!child<QPushButton>(loader, "Button_Save")->isEnabled());
+    QVERIFY(!child<QPushButton>(loader, "Button_Transfer")->isEnabled());
+    QVERIFY(child<QPushButton>(loader, "Button_Retrieve")->isHidden());  // not offered to the operator
+    QCOMPARE(child<QRadioButton>(loader, "Radio_Black")->isChecked(), true);
     QCOMPARE(loader.lumaKeyColor(), QColor(Qt::white));
     QCOMPARE(loader.history()->list().count(), 0);
 
@@ -157,32 +157,32 @@ void TestLogoFrameLoad::loadShowsThePreparedPictureAndListsItOnce()
         return path;
     };
     loader.open();
-    control<QPushButton>(loader, "Button_Load")->click();
+    child<QPushButton>(loader, "Button_Load")->click();
     QVERIFY(filter.startsWith(QStringLiteral("All (*.gif *.jpg *.jpeg *.bmp")));
     QVERIFY(filter.contains(QStringLiteral("*.png")));
     QCOMPARE(loader.kind(), PictureKind::Still);
     QCOMPARE(loader.fileName(), path);
     QCOMPARE(loader.statusText(), QStringLiteral("Idle"));
     QCOMPARE(loader.displayedPicture().convertToFormat(QImage::Format_RGB32), ramp());
-    QVERIFY(control<QPushButton>(loader, "Button_Save")->isEnabled());
-    QVERIFY(!control<QPushButton>(loader, "Button_Transfer")->isEnabled());  // no destination yet
+    QVERIFY(child<QPushButton>(loader, "Button_Save")->isEnabled());
+    QVERIFY(!child<QPushButton>(loader, "Button_Transfer")->isEnabled());  // no destination yet
     QCOMPARE(loader.history()->list().paths(), QStringList{path});
 
     chooseDestination(loader, kLogo3);
-    QVERIFY(control<QPushButton>(loader, "Button_Transfer")->isEnabled());
+    QVERIFY(child<QPushButton>(loader, "Button_Transfer")->isEnabled());
     // Loading again: the destination goes back to "None", the list keeps one entry.
-    control<QPushButton>(loader, "Button_Load")->click();
+    child<QPushButton>(loader, "Button_Load")->click();
     QCOMPARE(app.prompter->told, QStringList{QStringLiteral("Already preselected!")});
     QCOMPARE(loader.history()->list().count(), 1);
     QCOMPARE(loader.destination(), 0);
-    QVERIFY(!control<QPushButton>(loader, "Button_Transfer")->isEnabled());
+    QVERIFY(!child<QPushButton>(loader, "Button_Transfer")->isEnabled());
     // The destination list never stops on a separator nor on the animated logo of a still.
     chooseDestination(loader, 9);
     QTest::keyClick(loader.destinationList(), Qt::Key_Down);
     QCOMPARE(loader.destination(), 13);
     // Cancelling the dialog changes nothing.
     loader.dialogs().openPicture = [](QWidget *, const QString &) { return QString(); };
-    control<QPushButton>(loader, "Button_Load")->click();
+    child<QPushButton>(loader, "Button_Load")->click();
     QCOMPARE(loader.kind(), PictureKind::Still);
     QCOMPARE(loader.destination(), 13);
     QVERIFY(app.take().empty());
@@ -208,7 +208,7 @@ void TestLogoFrameLoad::whatCannotBeLoadedHoldsNothing()
     QCOMPARE(loader.kind(), PictureKind::None);
     QVERIFY(loader.workPicture().image.isNull());
     QVERIFY(loader.displayedPicture().isNull());
-    QVERIFY(!control<QPushButton>(loader, "Button_Save")->isEnabled());
+    QVERIFY(!child<QPushButton>(loader, "Button_Save")->isEnabled());
     QCOMPARE(loader.statusText(), QStringLiteral("Idle"));
     // A still larger than any memory is refused before it is decoded.
     loader.load(huge);
@@ -321,16 +321,16 @@ void TestLogoFrameLoad::animationGoesToTheAnimatedLogo()
     QCOMPARE(loader.kind(), PictureKind::Animation);
     QCOMPARE(loader.destination(), 11);
     QVERIFY(!loader.destinationList()->isEnabled());
-    QVERIFY(!control<QGroupBox>(loader, "GroupBox_LumaKey")->isEnabled());
-    QVERIFY(!control<QGroupBox>(loader, "GroupBox_LumaKeyType")->isEnabled());
-    QVERIFY(!control<QGroupBox>(loader, "GroupBox_BackgroundColor")->isEnabled());
-    QVERIFY(!control<QPushButton>(loader, "Button_Save")->isEnabled());
-    QVERIFY(control<QPushButton>(loader, "Button_Transfer")->isEnabled());
+    QVERIFY(!child<QGroupBox>(loader, "GroupBox_LumaKey")->isEnabled());
+    QVERIFY(!child<QGroupBox>(loader, "GroupBox_LumaKeyType")->isEnabled());
+    QVERIFY(!child<QGroupBox>(loader, "GroupBox_BackgroundColor")->isEnabled());
+    QVERIFY(!child<QPushButton>(loader, "Button_Save")->isEnabled());
+    QVERIFY(child<QPushButton>(loader, "Button_Transfer")->isEnabled());
     // The keyed flag stays with the animation: the device's level is left alone.
     QCOMPARE(loader.lumaLevel(), 40);
     QVERIFY(app.take().empty());
 
-    control<QPushButton>(loader, "Button_Transfer")->click();
+    child<QPushButton>(loader, "Button_Transfer")->click();
     QVERIFY(loader.watching());
     QTEST(int(loader.sender().KindCode()), "kindCode");
     QCOMPARE(int(loader.sender().SlotIndex()), 9);
@@ -348,8 +348,8 @@ void TestLogoFrameLoad::lumaLevelFollowsTheDeviceAndIsPaced()
     TLogoFrameLoad &loader = app.room<TLogoFrameLoad>();
     QTemporaryDir dir;
     loader.load(writePicture(dir, QStringLiteral("ramp.bmp"), ramp()));
-    auto *bar = control<QScrollBar>(loader, "ScrollBar_LumaKey");
-    auto *edit = control<QLineEdit>(loader, "Edit_LumaKey");
+    auto *bar = child<QScrollBar>(loader, "ScrollBar_LumaKey");
+    auto *edit = child<QLineEdit>(loader, "Edit_LumaKey");
     auto keyed = [&](int x) { return (loader.displayedPicture().pixel(x, 0) & 0xFFFFFF) == 0xFFFFFF; };  // white key colour
     QVERIFY(!keyed(0));
 
@@ -418,13 +418,13 @@ void TestLogoFrameLoad::lumaTypeAndColour()
     QCOMPARE(pixel(0), 0xFFFFFFu);  // black keyed, shown in the (white) key colour
     QCOMPARE(pixel(127), qRgb(254, 254, 254) & 0xFFFFFF);
 
-    control<QRadioButton>(loader, "Radio_White")->click();
+    child<QRadioButton>(loader, "Radio_White")->click();
     QCOMPARE(app.take(), (std::vector<std::string>{"1Le"}));
     QCOMPARE(loader.lumaType(), 1);
     QCOMPARE(pixel(127), 0xFFFFFFu);  // 255 - 254 < 20: keyed
     QCOMPARE(pixel(0), 0u);
     app.receive(report(Reg::LLUMTYPE, 0));
-    QVERIFY(control<QRadioButton>(loader, "Radio_Black")->isChecked());
+    QVERIFY(child<QRadioButton>(loader, "Radio_Black")->isChecked());
     QCOMPARE(loader.lumaType(), 0);
     QCOMPARE(pixel(0), 0xFFFFFFu);
     QVERIFY(app.take().empty());
@@ -435,16 +435,16 @@ void TestLogoFrameLoad::lumaTypeAndColour()
         offered = current;
         return QColor(10, 20, 30);
     };
-    control<QPushButton>(loader, "Button_BackgroundColor")->click();
+    child<QPushButton>(loader, "Button_BackgroundColor")->click();
     QCOMPARE(offered, QColor(Qt::white));
     QCOMPARE(loader.lumaKeyColor(), QColor(10, 20, 30));
     QCOMPARE(app.shell().settings.lumaKeyColor, 30 << 16 | 20 << 8 | 10);
     QCOMPARE(pixel(0), qRgb(10, 20, 30) & 0xFFFFFF);
-    QCOMPARE(control<QFrame>(loader, "Shape_BackgroundColor")->palette().color(QPalette::Window), QColor(10, 20, 30));
+    QCOMPARE(child<QFrame>(loader, "Shape_BackgroundColor")->palette().color(QPalette::Window), QColor(10, 20, 30));
     QVERIFY(app.take().empty());  // the colour is the program's, not the device's
     // Cancelled: nothing changes.
     loader.dialogs().chooseColour = [](QWidget *, const QColor &) -> std::optional<QColor> { return std::nullopt; };
-    control<QPushButton>(loader, "Button_BackgroundColor")->click();
+    child<QPushButton>(loader, "Button_BackgroundColor")->click();
     QCOMPARE(loader.lumaKeyColor(), QColor(10, 20, 30));
 
     // The settings file's colour (0x00BBGGRR) is taken when it has been read.
@@ -502,7 +502,7 @@ void TestLogoFrameLoad::transferIsWatchedUntilDoneAndAbortEndsIt()
     loader.open();
     chooseDestination(loader, kLogo3);
     loader.elapsedTick();  // left over from an earlier transfer
-    control<QPushButton>(loader, "Button_Transfer")->click();
+    child<QPushButton>(loader, "Button_Transfer")->click();
 
     QVERIFY(loader.watching());
     QCOMPARE(loader.statusText(), QStringLiteral("Transfer in progress..."));
@@ -511,7 +511,7 @@ void TestLogoFrameLoad::transferIsWatchedUntilDoneAndAbortEndsIt()
     QCOMPARE(progress.progressBar()->value(), 0);
     for (const char *name : {"Button_Load", "Button_Save", "Button_Transfer", "Combo_Destination", "GroupBox_LumaKey",
                              "GroupBox_LumaKeyType", "GroupBox_BackgroundColor", "ImageHistory"})
-        QVERIFY2(!control(loader, name)->isEnabled(), name);
+        QVERIFY2(!child(loader, name)->isEnabled(), name);
     QCOMPARE(int(loader.sender().KindCode()), 0x02);
     QCOMPARE(int(loader.sender().SlotIndex()), 3);
     // A tick right after the start, with the worker perhaps not busy yet, does not end the watch.
@@ -537,9 +537,9 @@ void TestLogoFrameLoad::transferIsWatchedUntilDoneAndAbortEndsIt()
     QCOMPARE(loader.statusText(), QStringLiteral("Transfer aborted by user."));
     QCOMPARE(loader.destination(), 0);
     QVERIFY(progress.isHidden());
-    QVERIFY(control<QPushButton>(loader, "Button_Load")->isEnabled());
-    QVERIFY(control(loader, "ImageHistory")->isEnabled());
-    QVERIFY(!control<QPushButton>(loader, "Button_Transfer")->isEnabled());
+    QVERIFY(child<QPushButton>(loader, "Button_Load")->isEnabled());
+    QVERIFY(child(loader, "ImageHistory")->isEnabled());
+    QVERIFY(!child<QPushButton>(loader, "Button_Transfer")->isEnabled());
     QVERIFY(loader.isVisible());
 }
 
@@ -689,7 +689,7 @@ void TestLogoFrameLoad::saveWritesThePreview()
     QTemporaryDir dir;
     loader.load(writePicture(dir, QStringLiteral("ramp.bmp"), ramp()));
     loader.dialogs().chooseColour = [](QWidget *, const QColor &) -> std::optional<QColor> { return QColor(0, 200, 0); };
-    control<QPushButton>(loader, "Button_BackgroundColor")->click();
+    child<QPushButton>(loader, "Button_BackgroundColor")->click();
     app.receive(report(Reg::LLEVEL, 40));
     const QImage preview = loader.displayedPicture().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(preview.pixel(0, 0) & 0xFFFFFF, qRgb(0, 200, 0) & 0xFFFFFF);
@@ -700,13 +700,13 @@ void TestLogoFrameLoad::saveWritesThePreview()
         offered = filters;
         return answer;
     };
-    control<QPushButton>(loader, "Button_Save")->click();
+    child<QPushButton>(loader, "Button_Save")->click();
     QCOMPARE(offered, (QStringList{QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("JPEG (*.jpg *.jpeg)")}));
     QImage bmp(dir.filePath(QStringLiteral("out.bmp")));
     QCOMPARE(bmp.convertToFormat(QImage::Format_RGB32), preview);
 
     answer = {dir.filePath(QStringLiteral("photo.JPEG")), true};
-    control<QPushButton>(loader, "Button_Save")->click();
+    child<QPushButton>(loader, "Button_Save")->click();
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("photo.JPEG.jpg"))));
     QImage jpeg(dir.filePath(QStringLiteral("photo.JPEG")), "JPEG");
     QCOMPARE(jpeg.size(), preview.size());
@@ -714,7 +714,7 @@ void TestLogoFrameLoad::saveWritesThePreview()
     QVERIFY(std::abs(qGreen(keyed) - 200) < 8 && qRed(keyed) < 8 && qBlue(keyed) < 8);  // quality 100: nearly exact
 
     answer = {dir.filePath(QStringLiteral("no-such-folder/x.bmp")), false};
-    control<QPushButton>(loader, "Button_Save")->click();
+    child<QPushButton>(loader, "Button_Save")->click();
     QCOMPARE(app.prompter->told.size(), 1);
     QVERIFY(app.prompter->told.first().startsWith(QStringLiteral("Cannot write ") + answer.first));
     QCOMPARE(app.prompter->kinds.back(), app::MessagePrompter::Kind::Error);
