@@ -4,15 +4,10 @@
 #include "widgets/room/button_look.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMenu>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,96 +21,6 @@ bool isSource(std::uint32_t v)
 {
     return v >= 1 && v <= std::uint32_t(kSources);
 }
-
-QIcon monitorGlyph(bool selected)
-{
-    QPixmap pm(28, 22);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1.5));
-    p.setBrush(selected ? QColor(255, 210, 60) : QColor(90, 96, 110));
-    p.drawRoundedRect(QRectF(2, 1.5, 24, 15), 2, 2);
-    if (selected) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 250, 220));
-        p.drawEllipse(QRectF(10, 5, 8, 8));
-    }
-    p.setPen(QPen(QColor(60, 60, 60), 2));
-    p.drawLine(QPointF(14, 17), QPointF(14, 20));
-    p.drawLine(QPointF(9, 20.5), QPointF(19, 20.5));
-    return QIcon(pm);
-}
-
-}  // namespace
-
-QSize TSourceButton::sizeHint() const
-{
-    const QFontMetrics fm(font());
-    const QSize icon = iconSize();
-    QFont bold = font();
-    bold.setBold(true);
-    const int text = QFontMetrics(bold).horizontalAdvance(this->text());
-    return {std::max(icon.width(), text) + 8, icon.height() + fm.height() + 12};
-}
-
-QSize TSourceButton::minimumSizeHint() const
-{
-    return sizeHint();
-}
-
-void TSourceButton::paintEvent(QPaintEvent *)
-{
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    opt.text.clear();
-    opt.icon = QIcon();
-    p.drawControl(QStyle::CE_PushButtonBevel, opt);
-    const QRect inner = rect().adjusted(3, 4, -3, -4);
-    const QSize size = iconSize();
-    const QRect iconRect(inner.center().x() - size.width() / 2, inner.top(), size.width(), size.height());
-    icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-    const QRect textRect(inner.left(), iconRect.bottom() + 1, inner.width(), inner.bottom() - iconRect.bottom());
-    QPalette textPalette = palette();  // a copy for the text alone: the bevel keeps the cached one
-    textPalette.setColor(QPalette::ButtonText, buttonTextColour(this));
-    p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, textPalette, isEnabled(), text(),
-                   QPalette::ButtonText);
-}
-
-SourceLook sourceLook(int k, const HighlightState &s)
-{
-    SourceLook look;
-    if (k < 1 || k > kSources)
-        return look;
-    const auto source = std::uint32_t(k);
-    const bool settled = s.ichp == s.ichnp && s.ichp == s.ichm;
-    if (source == s.ichm) {
-        look.pressed = true;
-        look.bold = true;
-        // The same source on both outputs alternates between red and green.
-        look.colour = settled && s.phase ? SourceLook::Green : SourceLook::Red;
-        look.glyphSelected = k <= 8;
-        return look;
-    }
-    const bool pendingElsewhere = s.ichnp != s.ichp && s.ichnp != s.ichm;
-    if (pendingElsewhere && source == s.ichnp) {
-        look.colour = s.phase ? SourceLook::Blue : SourceLook::WindowText;
-        return look;
-    }
-    if (source == s.ichp) {
-        // Without a preview output the preview source is the background: shown
-        // only while an effect runs.
-        if (!s.previewOutput && !s.effectRunning)
-            return look;
-        look.colour = SourceLook::Green;
-        look.bold = s.ichp == s.ichnp;
-        look.glyphSelected = k <= 8 && s.phase;
-    }
-    return look;
-}
-
-namespace {
 
 constexpr std::array kBindings{
     bindingOf(Reg::ICHM, "VRK_610_d1ICHMchange", &TInputSelection::VRK_610_d1ICHMchange),
@@ -293,13 +198,13 @@ QColor TInputSelection::colour(SourceLook::Colour c, const QColor &windowText)
 
 QIcon TInputSelection::idleGlyph()
 {
-    static const QIcon icon = monitorGlyph(false);
+    static const QIcon icon = sourceGlyph(false);
     return icon;
 }
 
 QIcon TInputSelection::selectedGlyph()
 {
-    static const QIcon icon = monitorGlyph(true);
+    static const QIcon icon = sourceGlyph(true);
     return icon;
 }
 
@@ -329,57 +234,6 @@ void TInputSelection::applyModel(int model)
         if (QAction *a = m_syncLossItems[std::size_t(8 + fr)])
             a->setVisible(fr <= f.frames);
     render();
-}
-
-void TInputSelection::buildMenus()
-{
-    QAction *syncLoss = context().host.command(QStringLiteral("actionInputSyncLoss"));
-    QAction *autolock = context().host.command(QStringLiteral("actionAutolock"));
-    if (!syncLoss || !autolock)
-        return;
-    QWidget *owner = context().host.ownerWindow();
-    auto *loss = new QMenu(QStringLiteral("Input Sync-Loss"), owner);
-    loss->setObjectName(QStringLiteral("menuInputSyncLoss"));
-    auto *lossGroup = new QActionGroup(loss);
-    for (int v = 0; v <= kSources; ++v) {
-        const QString caption = v == 0   ? QStringLiteral("Black")
-                                : v <= 8 ? QStringLiteral("Input %1").arg(v)
-                                         : QStringLiteral("Frame %1").arg(v - 8);
-        QAction *a = loss->addAction(caption);
-        a->setObjectName(QStringLiteral("actionSyncLoss%1").arg(v));
-        a->setCheckable(true);
-        lossGroup->addAction(a);
-        connect(a, &QAction::triggered, this, [this, v] {
-            refreshSyncLoss();  // the check mark shows the device's value until it answers
-            operate().setSyncLossSource(v);
-        });
-        m_syncLossItems[std::size_t(v)] = a;
-    }
-    syncLoss->setMenu(loss);
-
-    auto *lock = new QMenu(QStringLiteral("No input signal autolock"), owner);
-    lock->setObjectName(QStringLiteral("menuAutolock"));
-    auto *lockGroup = new QActionGroup(lock);
-    m_autolockOn = lock->addAction(QStringLiteral("On"));
-    m_autolockOn->setObjectName(QStringLiteral("actionAutolockOn"));
-    m_autolockOff = lock->addAction(QStringLiteral("Off"));
-    m_autolockOff->setObjectName(QStringLiteral("actionAutolockOff"));
-    for (QAction *a : {m_autolockOn, m_autolockOff}) {
-        a->setCheckable(true);
-        lockGroup->addAction(a);
-    }
-    // EIPSIGP 0 means "On": switching to an input without signal is allowed.
-    connect(m_autolockOn, &QAction::triggered, this, [this] {
-        refreshAutolock();
-        operate().setAutolock(true);
-    });
-    connect(m_autolockOff, &QAction::triggered, this, [this] {
-        refreshAutolock();
-        operate().setAutolock(false);
-    });
-    autolock->setMenu(lock);
-    refreshSyncLoss();
-    refreshAutolock();
 }
 
 // --- operator actions --------------------------------------------------------------
@@ -581,21 +435,6 @@ void TInputSelection::showFrameSource(int frame, bool available, const QString &
     if (QAction *a = m_syncLossItems[std::size_t(8 + frame)])
         a->setEnabled(available);
     applyEnabling();
-}
-
-void TInputSelection::refreshSyncLoss()
-{
-    const std::uint32_t v = driver().SYNCLOSS();
-    if (v > std::uint32_t(kSources) || !m_syncLossItems[v])
-        return;
-    m_syncLossItems[v]->setChecked(true);
-}
-
-void TInputSelection::refreshAutolock()
-{
-    if (!m_autolockOn)
-        return;
-    (driver().EIPSIGP() != 0 ? m_autolockOff : m_autolockOn)->setChecked(true);
 }
 
 // --- display -------------------------------------------------------------------------

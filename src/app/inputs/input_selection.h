@@ -9,6 +9,8 @@
 // recomputed from ICHM, ICHP and ICHNP on every report and on every 500 ms tick
 // of the main timer, which also drives the blinking.
 
+#include "app/inputs/source_button.h"
+#include "app/inputs/source_look.h"
 #include "core/model/model_catalogue.h"
 #include "widgets/room/room.h"
 
@@ -24,40 +26,6 @@ class QHBoxLayout;
 class QTimer;
 
 namespace varnel::app {
-
-/// A source button of an input: its glyph above its caption.
-class TSourceButton : public QPushButton {
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
-/// How one source button looks.
-struct SourceLook {
-    bool pressed = false;
-    bool bold = false;
-    enum Colour { WindowText, Red, Green, Blue } colour = WindowText;
-    bool glyphSelected = false;  ///< inputs 1..8 only
-    bool operator==(const SourceLook &) const = default;
-};
-
-/// The registers and model facts the highlight depends on.
-struct HighlightState {
-    std::uint32_t ichm = 0;
-    std::uint32_t ichp = 0;
-    std::uint32_t ichnp = 0;
-    bool previewOutput = true;
-    bool effectRunning = false;
-    bool phase = false;  ///< flips on every 500 ms tick
-};
-
-/// The look of source button `source` (1..12) in state `s`.
-SourceLook sourceLook(int source, const HighlightState &s);
 
 class TInputSelection : public QObject, public Room {
     Q_OBJECT
