@@ -357,7 +357,7 @@ void TInputSelection::buildMenus()
         lossGroup->addAction(a);
         connect(a, &QAction::triggered, this, [this, v] {
             refreshSyncLoss();  // the check mark shows the device's value until it answers
-            actions().setSyncLossSource(v);
+            operatorActions().setSyncLossSource(v);
         });
         m_syncLossItems[std::size_t(v)] = a;
     }
@@ -377,11 +377,11 @@ void TInputSelection::buildMenus()
     // EIPSIGP 0 means "On": switching to an input without signal is allowed.
     connect(m_autolockOn, &QAction::triggered, this, [this] {
         refreshAutolock();
-        actions().setAutolock(true);
+        operatorActions().setAutolock(true);
     });
     connect(m_autolockOff, &QAction::triggered, this, [this] {
         refreshAutolock();
-        actions().setAutolock(false);
+        operatorActions().setAutolock(false);
     });
     autolock->setMenu(lock);
     refreshSyncLoss();
@@ -392,13 +392,13 @@ void TInputSelection::buildMenus()
 
 bool TInputSelection::windowEffectOnAir() const
 {
-    return actions().windowEffectOnAir();
+    return operatorActions().windowEffectOnAir();
 }
 
 void TInputSelection::sourcePressed(int source)
 {
     // A switch button that took the source stays down for another release time.
-    if (actions().pressSource(source, {m_switchMain->isChecked(), m_switchPreview->isChecked()},
+    if (operatorActions().pressSource(source, {m_switchMain->isChecked(), m_switchPreview->isChecked()},
                               m_features.previewOutput))
         m_switchTimer->start();
     render();
@@ -406,19 +406,19 @@ void TInputSelection::sourcePressed(int source)
 
 void TInputSelection::freezeMainPressed()
 {
-    actions().toggleFreezeMain(m_features.previewOutput);
+    operatorActions().toggleFreezeMain(m_features.previewOutput);
     refreshFreezeButtons();
 }
 
 void TInputSelection::freezePreviewPressed()
 {
-    actions().toggleFreezePreview();
+    operatorActions().toggleFreezePreview();
     refreshFreezeButtons();
 }
 
 void TInputSelection::blackPressed()
 {
-    actions().toggleBlack();
+    operatorActions().toggleBlack();
     render();
 }
 
@@ -441,7 +441,7 @@ void TInputSelection::releaseSwitches()
 void TInputSelection::logoPressed(int input)
 {
     if (input >= 1 && input <= 8)
-        actions().setInputLogo(input, shell().channels.value(Reg::LDISPLAY, input) == 0);
+        operatorActions().setInputLogo(input, shell().channels.value(Reg::LDISPLAY, input) == 0);
 }
 
 // --- notification handlers -----------------------------------------------------------

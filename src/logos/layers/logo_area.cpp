@@ -151,7 +151,7 @@ void TLogoArea::selectorChosen(int slot, int input, int position)
         return;
     // One write: the input's own logo or the one shown on every input.
     const LayerWrite &w = out.writes.front();
-    actions().setLayerLogo(input, slot, w.value, w.reg == Reg::LGLOGO1 || w.reg == Reg::LGLOGO2);
+    operatorActions().setLayerLogo(input, slot, w.value, w.reg == Reg::LGLOGO1 || w.reg == Reg::LGLOGO2);
     if (out.globalOff) {
         m_global[slot == 2 ? 1 : 0] = false;
         emit logosChanged();

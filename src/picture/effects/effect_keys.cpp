@@ -269,13 +269,13 @@ void TEffectKeys::keyClicked(int k)
     m_operatorSelected = true;
     m_selectedKey = k;
     pressKey(k);
-    actions().selectEffectKey(k);
+    operatorActions().selectEffectKey(k);
     const std::uint32_t type = m_slots.keyType(k);
     m_panel->showType(type);
     m_panel->redraw(k, type);
     for (int d = 1; d < TEffectSlots::kFirstUserKey; ++d)
         edit(d)->setEnabled(d == k);
-    actions().recallUserKey(k);
+    operatorActions().recallUserKey(k);
     refreshRunningLock();
 }
 

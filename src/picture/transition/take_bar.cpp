@@ -108,7 +108,7 @@ void TTakeBar::buildAutotakeMenu()
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, a] {
             refreshAutotake();  // the check mark shows the device's value until it answers
-            actions().setAutotake(a == m_autotakeOn);
+            operatorActions().setAutotake(a == m_autotakeOn);
         });
     }
     autotake->setMenu(menu);
@@ -138,12 +138,12 @@ void TTakeBar::applyModel(int model)
 
 void TTakeBar::takePressed()
 {
-    actions().take();
+    operatorActions().take();
 }
 
 void TTakeBar::tbarMoved(int position)
 {
-    actions().moveTbar(position, m_downwards);
+    operatorActions().moveTbar(position, m_downwards);
 }
 
 void TTakeBar::transitionPressed()
@@ -158,7 +158,7 @@ void TTakeBar::VRK_610_d1EFFONchange(TVRK_610_d &, int)
 {
     if (driver().EFFON() == 1)
         return;
-    actions().tbarEffectEnded();
+    operatorActions().tbarEffectEnded();
     m_downwards = m_tbar->value() >= 128;
 }
 
