@@ -117,6 +117,24 @@ void OperatorActions::setFadeColour(std::uint32_t red, std::uint32_t green, std:
     m_driver.setBCFRED(red);
 }
 
+// --- effect keys ------------------------------------------------------------------------------
+
+void OperatorActions::selectEffectKey(int key)
+{
+    m_slots.select(key);
+}
+
+bool OperatorActions::recallUserKey(int key)
+{
+    return m_slots.loadUserKeyIfIdle(key);
+}
+
+void OperatorActions::pressEffectKey(int key)
+{
+    selectEffectKey(key);
+    recallUserKey(key);
+}
+
 // --- logo layers and the input menus ----------------------------------------------------------
 
 void OperatorActions::setInputLogo(int input, bool on)
@@ -125,6 +143,16 @@ void OperatorActions::setInputLogo(int input, bool on)
         return;
     m_driver.setPCHAN(std::uint32_t(input));
     m_driver.setLDISPLAY(on ? 1 : 0);
+}
+
+void OperatorActions::setLayerLogo(int input, int layer, std::uint32_t logo, bool everyInput)
+{
+    if (input < 0 || input > 8 || (layer != 1 && layer != 2))
+        return;
+    const bool second = layer == 2;
+    const Reg reg = everyInput ? (second ? Reg::LGLOGO2 : Reg::LGLOGO1) : (second ? Reg::LPLOGO2 : Reg::LPLOGO1);
+    m_driver.setPCHAN(std::uint32_t(input));
+    m_driver.WriteVar(reg, logo);
 }
 
 void OperatorActions::setSyncLossSource(int source)

@@ -8,6 +8,7 @@
 // buttons are held down, which way the T-bar is read, whether the model has a
 // preview output. The device's state is read from the driver's last reports.
 
+#include "control/effect_slots.h"
 #include "device/driver/vrk_610_d.h"
 
 #include <cstdint>
@@ -16,8 +17,6 @@
 namespace varnel::control {
 
 inline constexpr int kSourceCount = 12;  ///< inputs 1..8, frames 1..4
-inline constexpr std::uint32_t kEffectTitle = 2;
-inline constexpr std::uint32_t kEffectPip = 3;
 inline constexpr std::uint32_t kTbarTop = 255;
 /// The frame fade duration the device takes, in tenths of a second.
 inline constexpr int kFrameFadeMin = 5;
@@ -35,7 +34,7 @@ std::optional<std::uint32_t> tbarSend(int position, bool downwards, std::uint32_
 
 class OperatorActions {
 public:
-    explicit OperatorActions(TVRK_610_d &driver) : m_driver(driver) {}
+    OperatorActions(TVRK_610_d &driver, TEffectSlots &effectSlots) : m_driver(driver), m_slots(effectSlots) {}
 
     // --- sources, black, freeze ---------------------------------------------------------
     /// A title or PiP effect is on air (TAKE 1): sources then go to the switch buttons.
@@ -74,9 +73,23 @@ public:
     /// The fade colour, sent blue, green, red.
     void setFadeColour(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
 
+    // --- effect keys ----------------------------------------------------------------------
+    /// Key 1..12 selected: its slot becomes the one edited and its device memory
+    /// is sent (EFFINDEX: the key below 7, else 7).
+    void selectEffectKey(int key);
+    /// User key 7..12 recalled while no effect runs: its type and its seventeen
+    /// registers are loaded into memory 7. Returns whether it was loaded.
+    bool recallUserKey(int key);
+    /// A key pressed, as the effect keys press it: selected, then recalled.
+    void pressEffectKey(int key);
+
     // --- logo layers and the input menus -------------------------------------------------
     /// The logo display of input 1..8 on or off: PCHAN first, then LDISPLAY.
     void setInputLogo(int input, bool on);
+    /// Logo layer 1 or 2 of input 0..8 shows `logo` (0 none, 1..8, 9 animated):
+    /// PCHAN first, then the input's own logo (LPLOGO1/2) or, with `everyInput`,
+    /// the logo the layer shows on every input (LGLOGO1/2; 0 ends that).
+    void setLayerLogo(int input, int layer, std::uint32_t logo, bool everyInput);
     /// The source shown when the input signal is lost (0 black, 1..12).
     void setSyncLossSource(int source);
     /// "No input signal autolock" on (EIPSIGP 0) or off (1).
@@ -84,6 +97,7 @@ public:
 
 private:
     TVRK_610_d &m_driver;
+    TEffectSlots &m_slots;
 };
 
 }  // namespace varnel::control

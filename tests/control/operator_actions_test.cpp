@@ -85,10 +85,27 @@ const ActionCase kCases[] = {
      [](OperatorActions &a) { EXPECT_FALSE(a.setFrameFadeDuration(4)); }, {"30Lf"}},
     {"fade colour: blue, green, red", "", [](OperatorActions &a) { a.setFadeColour(10, 20, 30); },
      {"30SB", "20SG", "10SR"}},
+    // Effect keys: a device key sends its memory; a user key recalled while no
+    // effect runs loads its preset (here the start-up one) into memory 7.
+    {"device key", "", [](OperatorActions &a) { a.pressEffectKey(3); }, {"3EI"}},
+    {"user key recalled", report(Reg::EFFON, 0), [](OperatorActions &a) { a.pressEffectKey(9); },
+     {"7EI", "0EF", "20ED", "128ea", "128eb", "128ec", "128ed", "128ee", "128ef", "255eg", "255eh", "0ei", "0ej",
+      "0eO", "0EO", "10Eo", "0EC", "10Ec", "0es"}},
+    {"user key while an effect runs", report(Reg::EFFON, 1), [](OperatorActions &a) { a.pressEffectKey(12); },
+     {"7EI"}},
+    {"device key is not recalled", report(Reg::EFFON, 0),
+     [](OperatorActions &a) { EXPECT_FALSE(a.recallUserKey(6)); }, {}},
+    {"no such key", "", [](OperatorActions &a) { a.pressEffectKey(13); a.pressEffectKey(0); }, {}},
     // Logo layers and the input menus.
     {"input logo on", "", [](OperatorActions &a) { a.setInputLogo(3, true); }, {"3PC", "1LD"}},
     {"input logo off", "", [](OperatorActions &a) { a.setInputLogo(8, false); }, {"8PC", "0LD"}},
     {"input logo of no input", "", [](OperatorActions &a) { a.setInputLogo(9, true); a.setInputLogo(0, true); }, {}},
+    {"layer logo of an input", "", [](OperatorActions &a) { a.setLayerLogo(4, 1, 9, false); a.setLayerLogo(4, 2, 0, false); },
+     {"4PC", "9LA", "4PC", "0LB"}},
+    {"layer logo on every input", "", [](OperatorActions &a) { a.setLayerLogo(2, 2, 5, true); a.setLayerLogo(2, 1, 0, true); },
+     {"2PC", "5lB", "2PC", "0lA"}},
+    {"no such layer or input", "", [](OperatorActions &a) { a.setLayerLogo(9, 1, 1, false); a.setLayerLogo(1, 3, 1, false); },
+     {}},
     {"sync loss source", "", [](OperatorActions &a) { a.setSyncLossSource(0); a.setSyncLossSource(12); },
      {"0YL", "12YL"}},
     {"autolock", "", [](OperatorActions &a) { a.setAutolock(true); a.setAutolock(false); }, {"0YI", "1YI"}},
@@ -102,7 +119,8 @@ TEST_P(OperatorActionWire, SendsWhatTheWindowSends)
     test::FakeDevice device;
     device.receive(c.reports);
     device.clearSent();
-    OperatorActions actions(device.driver);
+    TEffectSlots keySlots(device.driver);
+    OperatorActions actions(device.driver, keySlots);
     c.action(actions);
     EXPECT_EQ(device.take(), c.wire) << c.name;
 }
@@ -118,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Actions, OperatorActionWire, ::testing::ValuesIn(kCases
 TEST(OperatorActions, PressSourceSaysWhenASwitchButtonTookIt)
 {
     test::FakeDevice device;
-    OperatorActions actions(device.driver);
+    TEffectSlots keySlots(device.driver);
+    OperatorActions actions(device.driver, keySlots);
     EXPECT_FALSE(actions.pressSource(3, {true, true}, true)) << "no window effect on air";
     device.receive(kTitleOnAir);
     EXPECT_FALSE(actions.pressSource(3, {}, true));

@@ -35,7 +35,7 @@ void TInputSelection::buildMenus()
         lossGroup->addAction(a);
         connect(a, &QAction::triggered, this, [this, v] {
             refreshSyncLoss();  // the check mark shows the device's value until it answers
-            operate().setSyncLossSource(v);
+            operatorActions().setSyncLossSource(v);
         });
         m_syncLossItems[std::size_t(v)] = a;
     }
@@ -55,11 +55,11 @@ void TInputSelection::buildMenus()
     // EIPSIGP 0 means "On": switching to an input without signal is allowed.
     connect(m_autolockOn, &QAction::triggered, this, [this] {
         refreshAutolock();
-        operate().setAutolock(true);
+        operatorActions().setAutolock(true);
     });
     connect(m_autolockOff, &QAction::triggered, this, [this] {
         refreshAutolock();
-        operate().setAutolock(false);
+        operatorActions().setAutolock(false);
     });
     autolock->setMenu(lock);
     refreshSyncLoss();

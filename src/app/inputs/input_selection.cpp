@@ -240,13 +240,13 @@ void TInputSelection::applyModel(int model)
 
 bool TInputSelection::windowEffectOnAir() const
 {
-    return operate().windowEffectOnAir();
+    return operatorActions().windowEffectOnAir();
 }
 
 void TInputSelection::sourcePressed(int source)
 {
     // A switch button that took the source stays down for another release time.
-    if (operate().pressSource(source, {m_switchMain->isChecked(), m_switchPreview->isChecked()},
+    if (operatorActions().pressSource(source, {m_switchMain->isChecked(), m_switchPreview->isChecked()},
                               m_features.previewOutput))
         m_switchTimer->start();
     render();
@@ -254,19 +254,19 @@ void TInputSelection::sourcePressed(int source)
 
 void TInputSelection::freezeMainPressed()
 {
-    operate().toggleFreezeMain(m_features.previewOutput);
+    operatorActions().toggleFreezeMain(m_features.previewOutput);
     refreshFreezeButtons();
 }
 
 void TInputSelection::freezePreviewPressed()
 {
-    operate().toggleFreezePreview();
+    operatorActions().toggleFreezePreview();
     refreshFreezeButtons();
 }
 
 void TInputSelection::blackPressed()
 {
-    operate().toggleBlack();
+    operatorActions().toggleBlack();
     render();
 }
 
@@ -289,7 +289,7 @@ void TInputSelection::releaseSwitches()
 void TInputSelection::logoPressed(int input)
 {
     if (input >= 1 && input <= 8)
-        operate().setInputLogo(input, shell().channels.value(Reg::LDISPLAY, input) == 0);
+        operatorActions().setInputLogo(input, shell().channels.value(Reg::LDISPLAY, input) == 0);
 }
 
 // --- notification handlers -----------------------------------------------------------

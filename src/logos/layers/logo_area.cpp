@@ -146,11 +146,9 @@ void TLogoArea::selectorChosen(int slot, int input, int position)
     showSelectors();
     if (out.writes.empty())
         return;
-    // PCHAN first: the value lands on the selector's input whatever input is
-    // selected for programming.
-    driver().setPCHAN(std::uint32_t(input));
-    for (const LayerWrite &w : out.writes)
-        driver().WriteVar(idx(w.reg), w.value);
+    // One write: the input's own logo or the one shown on every input.
+    const LayerWrite &w = out.writes.front();
+    operatorActions().setLayerLogo(input, slot, w.value, w.reg == Reg::LGLOGO1 || w.reg == Reg::LGLOGO2);
     if (out.globalOff) {
         m_global[slot == 2 ? 1 : 0] = false;
         emit logosChanged();

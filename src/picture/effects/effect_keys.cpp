@@ -81,7 +81,7 @@ QIcon TEffectKeys::icon(KeyIcon look)
 }
 
 TEffectKeys::TEffectKeys(app::RoomContext &context)
-    : QObject(context.host.ownerWindow()), Room(context), m_slots(context.driver)
+    : QObject(context.host.ownerWindow()), Room(context), m_slots(context.control.effectSlots)
 {
     setObjectName(QStringLiteral("TEffectKeys"));
     m_icons.fill(KeyIcon::Normal);
@@ -97,8 +97,6 @@ TEffectKeys::TEffectKeys(app::RoomContext &context)
     });
     refreshDemo();
 
-    // The slots store the reports before any window reads them.
-    m_slotFeed = m_slots.follow(context.hub);
     bind(this, kBindings, NotifyRank::Effects);
     onTimer(app::TimerStep::EffectKeyGlyphs, [this](const app::TickPhase &) { recomputeIcons(false); });
     onTimer(app::TimerStep::QueryDoneMatch, [this](const app::TickPhase &) { takeQueryDone(); });
@@ -271,13 +269,13 @@ void TEffectKeys::keyClicked(int k)
     m_operatorSelected = true;
     m_selectedKey = k;
     pressKey(k);
-    m_slots.select(k);
+    operatorActions().selectEffectKey(k);
     const std::uint32_t type = m_slots.keyType(k);
     m_panel->showType(type);
     m_panel->redraw(k, type);
     for (int d = 1; d < TEffectSlots::kFirstUserKey; ++d)
         edit(d)->setEnabled(d == k);
-    m_slots.loadUserKeyIfIdle(k);
+    operatorActions().recallUserKey(k);
     refreshRunningLock();
 }
 

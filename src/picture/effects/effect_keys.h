@@ -113,8 +113,7 @@ private:
     void maskOrPipReported(Reg reg);
     void takeQueryDone();
 
-    TEffectSlots m_slots;
-    std::vector<NotificationHub::Subscription> m_slotFeed;
+    TEffectSlots &m_slots;  ///< kept by the control layer, which feeds it the reports
     TEffectsPanel *m_panel = nullptr;
     QMenu *m_effectMenu = nullptr;
     QMenu *m_durationMenu = nullptr;

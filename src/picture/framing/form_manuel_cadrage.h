@@ -22,7 +22,7 @@ namespace varnel::picture {
 
 class TCadragePIP;
 class TEffectKeys;
-struct EffectSlot;
+using control::EffectSlot;
 
 class TForm_ManuelCadrage : public QWidget, public app::Room {
     Q_OBJECT

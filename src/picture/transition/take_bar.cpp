@@ -106,7 +106,7 @@ void TTakeBar::buildAutotakeMenu()
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, a] {
             refreshAutotake();  // the check mark shows the device's value until it answers
-            operate().setAutotake(a == m_autotakeOn);
+            operatorActions().setAutotake(a == m_autotakeOn);
         });
     }
     autotake->setMenu(menu);
@@ -136,12 +136,12 @@ void TTakeBar::applyModel(int model)
 
 void TTakeBar::takePressed()
 {
-    operate().take();
+    operatorActions().take();
 }
 
 void TTakeBar::tbarMoved(int position)
 {
-    operate().moveTbar(position, m_downwards);
+    operatorActions().moveTbar(position, m_downwards);
 }
 
 void TTakeBar::transitionPressed()
@@ -156,7 +156,7 @@ void TTakeBar::VRK_610_d1EFFONchange(TVRK_610_d &, int)
 {
     if (driver().EFFON() == 1)
         return;
-    operate().tbarEffectEnded();
+    operatorActions().tbarEffectEnded();
     m_downwards = m_tbar->value() >= 128;
 }
 

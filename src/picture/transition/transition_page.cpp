@@ -207,7 +207,7 @@ void TTransitionPage::buildMenu()
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, value] {
             refreshSwitchEffect();  // the check marks show the device's value until it answers
-            operate().setTransition(value);
+            operatorActions().setTransition(value);
         });
         m_menuItems[value] = a;
     };
@@ -320,7 +320,7 @@ void TTransitionPage::itemChosen(int item)
     const auto value = switchEffectAt(item);
     refreshSwitchEffect();  // the radio group shows the device's value until it answers
     if (value)
-        operate().setTransition(*value);
+        operatorActions().setTransition(*value);
 }
 
 void TTransitionPage::VRK_610_d1EFFSWchange(TVRK_610_d &, int)
@@ -382,7 +382,7 @@ void TTransitionPage::chooseFadeColour()
     const std::optional<QColor> chosen = askColour(fadeColour());
     if (!chosen)
         return;  // cancelled: nothing is sent
-    operate().setFadeColour(std::uint32_t(chosen->red()), std::uint32_t(chosen->green()), std::uint32_t(chosen->blue()));
+    operatorActions().setFadeColour(std::uint32_t(chosen->red()), std::uint32_t(chosen->green()), std::uint32_t(chosen->blue()));
 }
 
 void TTransitionPage::VRK_610_d1LFRAMEDURchange(TVRK_610_d &, int)
@@ -404,7 +404,7 @@ void TTransitionPage::frameFadeEntered()
         return;
     }
     // A value out of range is refused: the device's answer to its own value restores the edit.
-    operate().setFrameFadeDuration(entry.tenths);
+    operatorActions().setFrameFadeDuration(entry.tenths);
 }
 
 bool TTransitionPage::eventFilter(QObject *watched, QEvent *event)

@@ -81,7 +81,7 @@ protected:
     TVRK_610_d &driver() const { return m_context.driver; }
     ShellState &shell() const { return m_context.shell; }
     /// The operator actions every surface shares.
-    control::OperatorActions &operate() const { return m_context.control.actions; }
+    control::OperatorActions &operatorActions() const { return m_context.control.actions; }
 
 private:
     RoomContext &m_context;

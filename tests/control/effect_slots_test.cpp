@@ -2,13 +2,13 @@
 // slot-send rule), the order a slot is loaded in and a key press as the exact
 // text on the wire, where each device report is stored, the key matched after
 // a full query, and the presets kept for the settings file.
-#include "picture/effects/effect_slots.h"
+#include "control/effect_slots.h"
 #include "support/fake_device.h"
 
 #include <gtest/gtest.h>
 
 using namespace varnel;
-using namespace varnel::picture;
+using namespace varnel::control;
 using namespace varnel::test;
 
 namespace {

@@ -1,8 +1,8 @@
-#include "picture/effects/effect_slots.h"
+#include "control/effect_slots.h"
 
 #include <algorithm>
 
-namespace varnel::picture {
+namespace varnel::control {
 
 const char *effectCaption(std::uint32_t type)
 {
@@ -354,4 +354,4 @@ void TEffectSlots::refreshCurrentEffect()
         s.values[i] = m_driver.ReadVar(kSlotRegisters[i]);
 }
 
-}  // namespace varnel::picture
+}  // namespace varnel::control
