@@ -7,6 +7,7 @@
 #include "logos/layers/logo_area.h"
 #include "logos/layers/logo_page_side_regs.h"
 #include "logos/loader/logo_frame_load.h"
+#include "logos/storing/store_timing.h"
 #include "logos/storing/storing_bar.h"
 #include "widgets/binding/register_slider.h"
 #include "widgets/controls/small_combo.h"
