@@ -19,7 +19,7 @@
 #include "console/send_box.h"
 #include "device/link/qt_link.h"
 #include "device/transfer/queued_transfer_driver.h"
-#include "device/transfer/thread_frame.h"
+#include "device/transfer/thread_frame_raw.h"
 #include "support/dump_watch.h"
 #include "support/test_app.h"
 

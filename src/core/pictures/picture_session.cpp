@@ -2,6 +2,8 @@
 
 #include "device/transfer/counting_transfer_driver.h"
 #include "device/transfer/queued_transfer_driver.h"
+#include "device/transfer/thread_frame_raw.h"
+#include "device/transfer/thread_frame_receive.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

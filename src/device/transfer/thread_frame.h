@@ -1,8 +1,8 @@
 #pragma once
 // The picture transfer workers. TThreadFrame holds what both directions share:
 // the five signals, the receive text, the message scan, progress and the worker
-// thread; TThreadFrameRaw sends a picture to the device, TThreadFrameReceive
-// retrieves one.
+// thread; TThreadFrameRaw (thread_frame_raw.h) sends a picture to the device,
+// TThreadFrameReceive (thread_frame_receive.h) retrieves one.
 //
 // The step logic runs in Cycle(now): one cycle acts on the first pending signal
 // and performs the current step once, then says when the next cycle is due. The
@@ -193,83 +193,6 @@ private:
     std::int64_t m_sleepUntil = kNever;  // the worker's next cycle unless woken
     bool m_terminate = false;
     std::thread m_thread;
-};
-
-/// Sends the work picture to a picture memory.
-class TThreadFrameRaw final : public TThreadFrame {
-public:
-    enum class Step {
-        Idle, EnterRaw, AwaitRawAck, SendHeader, SendSize, SendFrames, SendBegin, NextGroup, AfterRepeat,
-        SendRed, SendGreen, SendBlue, Abort, AbortSend, Finish, CleanUp
-    };
-    using TThreadFrame::TThreadFrame;
-    ~TThreadFrameRaw() override;
-    /// Safe to poll from any thread (see CycleValue).
-    Step CurrentStep() const { return m_step.Polled(); }
-
-protected:
-    std::int64_t DoStep(std::int64_t now) override;
-    void OnStart() override;
-    void OnReset() override { m_step = Step::Idle; }
-    void OnAbort() override { m_step = Step::Abort; }
-    bool InTransfer() const override { return m_step != Step::Idle; }
-    void StopMidTransfer() override;
-
-private:
-    std::int64_t TimeoutCheck(std::int64_t now);
-    /// A waiting step: on ACK calls `onAck`; on a refusal or an unexpected record
-    /// goes back to the resume step (or aborts after repeated refusals); on
-    /// nothing checks the time-out. Returns when the next cycle is due.
-    std::int64_t AwaitAck(std::int64_t now, const std::function<void()> &onAck);
-    /// Counts a refusal of the record sent by `refused`; true when it was one too many.
-    bool Refused(Step refused);
-    const char *CheckJob() override;
-    PixelGroup ReadNextGroup();
-    void SendComponent(int component);
-    void NextGroupOnAck();
-
-    CycleValue<Step> m_step{Step::Idle};
-    Step m_resume = Step::Idle;
-    Step m_refused = Step::Idle;
-    std::int64_t m_lastSend = 0;
-    int m_refusals = 0;
-    int m_frameHeight = 1;
-    PixelGroup m_group;
-    PixelGroup m_previous;
-    bool m_readFailed = false;  ///< the picture changed under the transfer
-};
-
-/// Retrieves a picture memory into the work picture.
-class TThreadFrameReceive final : public TThreadFrame {
-public:
-    enum class Step { Idle, EnterRaw, AwaitRawAck, SendHeader, AwaitHeaderAck, AwaitSize, AwaitFrames, AwaitData, Abort, AbortEnd, CleanUp };
-    using TThreadFrame::TThreadFrame;
-    ~TThreadFrameReceive() override;
-    /// Safe to poll from any thread (see CycleValue).
-    Step CurrentStep() const { return m_step.Polled(); }
-
-protected:
-    std::int64_t DoStep(std::int64_t now) override;
-    void OnStart() override;
-    void OnReset() override { m_step = Step::Idle; }
-    void OnAbort() override { m_step = Step::Abort; }
-    bool InTransfer() const override { return m_step != Step::Idle; }
-    void StopMidTransfer() override;
-
-private:
-    void TakeData();
-    void PlaceLastGroup(int count);
-    void Refuse(const char *result);
-    const char *CheckJob() override
-    {
-        m_totalPixels = 0;
-        return nullptr;
-    }
-
-    CycleValue<Step> m_step{Step::Idle};
-    int m_width = 0;
-    int m_frameHeight = 0;
-    std::array<std::vector<std::uint8_t>, 3> m_buffers;  // red, green, blue
 };
 
 }  // namespace varnel::logos

@@ -11,6 +11,11 @@
 // record into, the device reports LSTORE 1 while it stores and 0 when done; the
 // storing bar shows the progress, the store's duration calibrates the expected
 // time kept in the timing file, and the logo information is asked for again.
+//
+// The page's jobs have their own files: building a side's groups
+// (logo_frame_page_sides.cpp), the erase buttons (logo_frame_page_erase.cpp) and
+// the store cycle (logo_frame_page_store.cpp); this one wires the page, follows
+// the mode and the inputs, and shows the recording time.
 
 #include "widgets/room/room.h"
 #include "logos/layers/channel_request.h"

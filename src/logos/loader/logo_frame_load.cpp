@@ -5,36 +5,27 @@
 #include "core/settings/data_folder.h"
 #include "logos/loader/image_history.h"
 #include "logos/loader/logo_form_progress.h"
+#include "logos/loader/luma_level_group.h"
 #include "logos/loader/picture_area.h"
+#include "logos/loader/picture_drop.h"
 #include "core/pictures/picture_loader.h"
-#include "widgets/binding/entry_text.h"
 #include "widgets/controls/small_combo.h"
 
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageWriter>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
-#include <QMovie>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace varnel::logos {
 
@@ -49,10 +40,6 @@ constexpr std::array kBindings{
     app::bindingOf(Reg::LEMPTYF, "VRK_610_d1LEMPTYFchange", &F::VRK_610_d1LEMPTYFchange),
 };
 
-constexpr int kMaxLevel = 255;
-/// A serial link runs transfers at 115200 baud, ten bits a byte.
-constexpr double kSerialTransferBytesPerSecond = 115200.0 / 10.0;
-
 /// The settings file keeps the colour as 0x00BBGGRR.
 QColor colourFromSettings(int bgr)
 {
@@ -62,27 +49,6 @@ QColor colourFromSettings(int bgr)
 int colourToSettings(const QColor &c)
 {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-TLogoFrameLoad::Dialogs defaultDialogs()
-{
-    TLogoFrameLoad::Dialogs d;
-    d.openPicture = [](QWidget *parent, const QString &filter) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), filter);
-    };
-    d.savePicture = [](QWidget *parent, const QStringList &filters) {
-        QString chosen = filters.value(0);
-        const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save"), QString(),
-                                                          filters.join(QStringLiteral(";;")), &chosen);
-        return std::pair<QString, bool>(path, chosen == filters.value(1));
-    };
-    d.chooseColour = [](QWidget *parent, const QColor &current) -> std::optional<QColor> {
-        const QColor c = QColorDialog::getColor(current, parent, QStringLiteral("Background Color"));
-        if (!c.isValid())
-            return std::nullopt;
-        return c;
-    };
-    return d;
 }
 
 QPushButton *button(const QString &caption, const char *name, QWidget *parent)
@@ -97,50 +63,33 @@ QPushButton *button(const QString &caption, const char *name, QWidget *parent)
 TLogoFrameLoad::TLogoFrameLoad(app::RoomContext &context)
     : QWidget(context.host.ownerWindow(), Qt::Window),
       Room(context),
-      m_dialogs(defaultDialogs()),
-      m_direct(context.hub),
-      m_levelBuffer(context.clock)
+      m_dialogs(defaultLoaderDialogs()),
+      m_watch(context.hub, m_picture.work(), this)
 {
     setObjectName(QStringLiteral("TLogoFrameLoad"));
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowModality(Qt::ApplicationModal);
-    setAcceptDrops(true);
+    // A picture file dropped on the window loads like a chosen one (the filter is the window's child).
+    new TPictureDrop(
+        *this, [this] { return !m_busy && !watching(); }, [this](const QString &file) { load(file, true); });
 
-    m_preparation.LumaKeyColor = m_lumaKeyColor;
-    m_preparation.onMessage = [this](const std::string &text) {
+    m_picture.preparation().LumaKeyColor = m_lumaKeyColor;
+    m_picture.preparation().onMessage = [this](const std::string &text) {
         this->context().prompter.tell(QString::fromStdString(text), app::MessagePrompter::Kind::Error);
     };
-    // Both workers run from now on, idle until started.
-    m_sender = std::make_unique<TThreadFrameRaw>();
-    m_receiver = std::make_unique<TThreadFrameReceive>();
-    for (TThreadFrame *w : std::initializer_list<TThreadFrame *>{m_sender.get(), m_receiver.get()}) {
-        w->setDriver(&m_queued);
-        w->SetStepOnArrival(true);  // the next record leaves from the reply's notification
-        w->setWorkPicture(&m_work);
-        w->Run();
-    }
-    m_current = m_sender.get();
 
     buildControls();
-    m_updateTimer = new QTimer(this);
-    m_updateTimer->setObjectName(QStringLiteral("timerUpdate"));
-    m_updateTimer->setInterval(kUpdateIntervalMs);
-    connect(m_updateTimer, &QTimer::timeout, this, &TLogoFrameLoad::updateTick);
-    m_elapsedTimer = new QTimer(this);
-    m_elapsedTimer->setObjectName(QStringLiteral("timerElapsed"));
-    m_elapsedTimer->setInterval(1000);
-    connect(m_elapsedTimer, &QTimer::timeout, this, &TLogoFrameLoad::elapsedTick);
+    m_picture.setDisplay(m_display);
+    connect(&m_watch, &TTransferWatch::ended, this, &TLogoFrameLoad::endWatch);
+    connect(&m_watch, &TTransferWatch::elapsedChanged, this,
+            [this](int seconds) { m_elapsed->setText(elapsedText(seconds)); });
 
     bind(this, kBindings);
     idle(QString::fromLatin1(kTextIdle));
 }
 
-TLogoFrameLoad::~TLogoFrameLoad()
-{
-    m_updateTimer->stop();
-    m_elapsedTimer->stop();
-    // The workers end before the drivers and the picture they use (member order).
-}
+// The watch's workers end before the picture they use (member order).
+TLogoFrameLoad::~TLogoFrameLoad() = default;
 
 // --- controls ------------------------------------------------------------------------
 
@@ -153,18 +102,20 @@ void TLogoFrameLoad::buildControls()
 
     auto *left = new QVBoxLayout;
     body->addLayout(left, 1);
-    m_picture = new TPictureArea(this);
-    m_picture->setObjectName(QStringLiteral("Image_Picture"));
-    m_picture->setAccessibleName(QStringLiteral("Picture"));
-    m_picture->setMinimumSize(480, 300);
-    left->addWidget(m_picture, 1);
+    m_display = new TPictureArea(this);
+    m_display->setObjectName(QStringLiteral("Image_Picture"));
+    m_display->setAccessibleName(QStringLiteral("Picture"));
+    m_display->setMinimumSize(480, 300);
+    left->addWidget(m_display, 1);
 
     auto *controls = new QHBoxLayout;
     left->addLayout(controls);
     controls->addWidget(buildPictureGroup());
     auto *middle = new QVBoxLayout;
     middle->addWidget(buildDestinationGroup());
-    middle->addWidget(buildLumaGroup());
+    m_luma = new TLumaLevelGroup(context(), this);
+    connect(m_luma, &TLumaLevelGroup::levelChanged, this, [this] { prepareAgain(); });
+    middle->addWidget(m_luma);
     controls->addLayout(middle, 1);
     auto *right = new QVBoxLayout;
     right->addWidget(buildTypeGroup());
@@ -235,43 +186,11 @@ QWidget *TLogoFrameLoad::buildDestinationGroup()
     l->addWidget(label);
     l->addWidget(m_destination);
     connect(m_destination, &picture::TSmallCombo::activated, this, [this](int position) {
-        LoaderEnabling e = idleEnabling(m_kind, position);
+        LoaderEnabling e = idleEnabling(kind(), position);
         m_transfer->setEnabled(e.transfer);
         m_retrieve->setEnabled(e.retrieve);
     });
     return box;
-}
-
-QWidget *TLogoFrameLoad::buildLumaGroup()
-{
-    auto *group = new QGroupBox(QStringLiteral(" Luma Key "), this);
-    group->setObjectName(QStringLiteral("GroupBox_LumaKey"));
-    m_lumaGroup = group;
-    auto *l = new QHBoxLayout(group);
-    m_levelBar = new QScrollBar(Qt::Horizontal, group);
-    m_levelBar->setObjectName(QStringLiteral("ScrollBar_LumaKey"));
-    m_levelBar->setAccessibleName(QStringLiteral("Luma key level"));
-    m_levelBar->setRange(0, kMaxLevel);
-    m_levelBar->setPageStep(16);
-    m_levelBar->setInvertedControls(false);
-    m_levelEdit = new QLineEdit(QStringLiteral("0"), group);
-    m_levelEdit->setObjectName(QStringLiteral("Edit_LumaKey"));
-    m_levelEdit->setAccessibleName(QStringLiteral("Luma key level"));
-    m_levelEdit->setFixedWidth(48);
-    l->addWidget(m_levelBar, 1);
-    l->addWidget(m_levelEdit);
-    connect(m_levelBar, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        // Only a thumb drag holds the scrollbar until its release.
-        m_levelDragged = action == QAbstractSlider::SliderMove && m_levelBar->isSliderDown();
-        levelScrolled(m_levelBar->sliderPosition());
-    });
-    connect(m_levelBar, &QAbstractSlider::sliderPressed, this, [this] { m_levelDragged = true; });
-    connect(m_levelBar, &QAbstractSlider::sliderReleased, this, [this] {
-        m_levelDragged = false;
-        levelScrolled(m_levelBar->sliderPosition());
-    });
-    connect(m_levelEdit, &QLineEdit::returnPressed, this, &TLogoFrameLoad::levelEntered);
-    return group;
 }
 
 QWidget *TLogoFrameLoad::buildTypeGroup()
@@ -329,7 +248,7 @@ void TLogoFrameLoad::initialise()
 void TLogoFrameLoad::settingsApplied()
 {
     setLumaKeyColor(colourFromSettings(shell().settings.lumaKeyColor));
-    if (m_kind == PictureKind::Still && !watching())
+    if (kind() == PictureKind::Still && !watching())
         prepareAgain();
     refreshCaptions();
 }
@@ -360,26 +279,14 @@ void TLogoFrameLoad::applyModel(int model)
 
 void TLogoFrameLoad::shuttingDown()
 {
-    // A transfer under way ends the way an abort ends it, before the link closes.
-    for (TThreadFrame *w : std::initializer_list<TThreadFrame *>{m_sender.get(), m_receiver.get()}) {
-        if (w->IsBusy())
-            w->AbortTransfer();
-        w->Terminate();
-    }
-    if (watching()) {
-        m_updateTimer->stop();
-        m_elapsedTimer->stop();
-        if (m_progress)
-            m_progress->finish();
-    }
+    m_watch.shutDown();
     m_history->saveIfChanged();
 }
 
 void TLogoFrameLoad::open()
 {
     if (!watching()) {
-        m_sender->PrepareTransfer();
-        m_receiver->PrepareTransfer();
+        m_watch.prepareWorkers();
         idle(QString::fromLatin1(kTextIdle));
     }
     show();
@@ -429,14 +336,19 @@ QString TLogoFrameLoad::elapsedPanelText() const
     return m_elapsed->text();
 }
 
+int TLogoFrameLoad::lumaLevel() const
+{
+    return m_luma->level();
+}
+
 bool TLogoFrameLoad::watching() const
 {
-    return m_updateTimer->isActive();
+    return m_watch.watching();
 }
 
 QImage TLogoFrameLoad::displayedPicture() const
 {
-    return m_picture->picture();
+    return m_display->picture();
 }
 
 void TLogoFrameLoad::setStatus(const QString &text)
@@ -454,7 +366,7 @@ void TLogoFrameLoad::applyEnabling(const LoaderEnabling &e)
     m_retrieve->setEnabled(e.retrieve);
     m_destination->setEnabled(e.destinationList);
     m_destinationMenu->actions()[destination::kAnimatedLogo]->setEnabled(e.animatedItem);
-    for (QWidget *w : {m_lumaGroup, m_typeGroup, m_colourGroup})
+    for (QWidget *w : {static_cast<QWidget *>(m_luma), m_typeGroup, m_colourGroup})
         w->setEnabled(e.lumaKey);
     m_history->setEnabled(true);
 }
@@ -465,7 +377,7 @@ void TLogoFrameLoad::idle(const QString &status)
     m_busy = false;
     if (m_progress)
         m_progress->setProgress(0);
-    applyEnabling(idleEnabling(m_kind, destination()));
+    applyEnabling(idleEnabling(kind(), destination()));
 }
 
 // --- loading ---------------------------------------------------------------------------
@@ -489,43 +401,9 @@ void TLogoFrameLoad::load(const QString &path, bool addToHistory)
     m_busy = true;
     setStatus(QString::fromLatin1(kTextUpdating));
 
-    // A file that has gone since it was listed loads nothing: the picture held
-    // before must not be sent under the new name.
-    if (!QFileInfo(file).isFile()) {
-        failLoad(QString::fromLatin1(kTextInvalidPicture));
+    if (const std::optional<QString> error = m_picture.load(file, lumaKey(), !isVisible())) {
+        failLoad(*error);
         return;
-    }
-    LoadedPicture loaded = LoadPictureFile(file);
-    if (!loaded.ok) {
-        failLoad(QString::fromStdString(loaded.error));
-        return;
-    }
-    stopMovie();
-    if (loaded.kind == SourceKind::Animation) {
-        std::string error;
-        const auto result = m_preparation.PrepareAnimation(loaded.animation, &error);
-        if (!result) {
-            failLoad(QString::fromStdString(error));
-            return;
-        }
-        m_kind = PictureKind::Animation;
-        m_animation = *result;
-        m_source = QImage();
-        // The display plays the file itself.
-        auto *movie = new QMovie(file, QByteArray(), this);
-        connect(movie, &QMovie::frameChanged, this, [this, movie] { m_picture->setPicture(movie->currentImage()); });
-        m_movie = movie;
-        m_movie->start();
-        m_movie->setPaused(!isVisible());
-        // The keyed flag stays with the animation: the device's luma level is
-        // the operator's for recording, and loading a file must not change it.
-    } else {
-        m_source = std::move(loaded.still);
-        m_kind = PictureKind::Still;
-        if (!prepareStill()) {
-            failLoad(QString::fromLatin1(kTextInvalidPicture));
-            return;
-        }
     }
     if (addToHistory)
         m_history->TryAddFileName(file);
@@ -534,46 +412,19 @@ void TLogoFrameLoad::load(const QString &path, bool addToHistory)
 
 void TLogoFrameLoad::failLoad(const QString &message)
 {
-    clearPicture();
+    m_picture.clear();
     context().prompter.tell(message, app::MessagePrompter::Kind::Error);
     idle(QString::fromLatin1(kTextIdle));
 }
 
-void TLogoFrameLoad::clearPicture()
+TLoaderPicture::LumaKey TLogoFrameLoad::lumaKey() const
 {
-    m_kind = PictureKind::None;
-    m_source = QImage();
-    {
-        std::lock_guard lock(m_work.mutex);
-        m_work.image = QImage();
-    }
-    stopMovie();
-    m_picture->setPicture({});
-}
-
-void TLogoFrameLoad::stopMovie()
-{
-    if (!m_movie)
-        return;
-    m_movie->stop();
-    m_movie->deleteLater();
-    m_movie = nullptr;
-}
-
-bool TLogoFrameLoad::prepareStill()
-{
-    m_preparation.LLEVEL = m_level;
-    m_preparation.LLUMTYPE = m_lumaType;
-    m_preparation.LumaKeyColor = m_lumaKeyColor;
-    if (!m_preparation.PrepareStill(m_source))
-        return false;
-    m_picture->setPicture(m_preparation.Preview());
-    return true;
+    return {m_luma->level(), m_lumaType, m_lumaKeyColor};
 }
 
 void TLogoFrameLoad::prepareAgain()
 {
-    if (m_kind != PictureKind::Still)
+    if (kind() != PictureKind::Still)
         return;
     if (watching()) {
         m_prepareAfterWatch = true;  // never under a transfer reading the picture
@@ -590,57 +441,6 @@ void TLogoFrameLoad::prepareAgain()
 
 // --- luma key -------------------------------------------------------------------------------
 
-void TLogoFrameLoad::levelScrolled(int position)
-{
-    // Paced: the first position goes at once, later ones wait for the device's answers.
-    if (m_levelBuffer.Vide()) {
-        setLevel(position);
-        sendLevel(position);
-    }
-    m_levelBuffer.Ajout(position);
-}
-
-void TLogoFrameLoad::levelEntered()
-{
-    int entry = 0;
-    if (!picture::parseDecimalInteger(m_levelEdit->text(), entry)) {
-        context().prompter.tell(picture::notAnIntegerMessage(m_levelEdit->text()), app::MessagePrompter::Kind::Error);
-        showLevel();
-        return;
-    }
-    if (entry >= m_levelBar->minimum() && entry <= m_levelBar->maximum())
-        setLevel(entry);
-    else
-        showLevel();
-    sendLevel(m_level);
-}
-
-void TLogoFrameLoad::setLevel(int level)
-{
-    const bool changed = level != m_level;
-    m_level = level;
-    showLevel();
-    if (changed)
-        prepareAgain();
-}
-
-void TLogoFrameLoad::showLevel()
-{
-    {
-        const QSignalBlocker block(m_levelEdit);
-        m_levelEdit->setText(QString::number(m_level));
-    }
-    if (!m_levelDragged && m_levelBar->isEnabled()) {
-        const QSignalBlocker block(m_levelBar);
-        m_levelBar->setValue(m_level);
-    }
-}
-
-void TLogoFrameLoad::sendLevel(int level)
-{
-    driver().setLLEVEL(std::uint32_t(level));
-}
-
 void TLogoFrameLoad::typeClicked(int type)
 {
     if (type != m_lumaType) {
@@ -653,7 +453,7 @@ void TLogoFrameLoad::typeClicked(int type)
 void TLogoFrameLoad::setLumaKeyColor(const QColor &colour)
 {
     m_lumaKeyColor = colour;
-    m_preparation.LumaKeyColor = colour;
+    m_picture.preparation().LumaKeyColor = colour;
     QPalette p = m_colourBox->palette();
     p.setColor(QPalette::Window, colour);
     m_colourBox->setPalette(p);
@@ -671,15 +471,7 @@ void TLogoFrameLoad::chooseBackgroundColour()
 
 void TLogoFrameLoad::VRK_610_d1LLEVELchange(TVRK_610_d &, int)
 {
-    // A position waiting in the pacing buffer goes next and becomes the level;
-    // else the level is the device's.
-    if (!m_levelBuffer.Vide()) {
-        const int next = m_levelBuffer.ExtraitReadOnly();
-        setLevel(next);
-        sendLevel(next);
-        return;
-    }
-    setLevel(int(driver().LLEVEL()));
+    m_luma->levelReported();
 }
 
 void TLogoFrameLoad::VRK_610_d1LLUMTYPEchange(TVRK_610_d &, int)
@@ -711,30 +503,15 @@ void TLogoFrameLoad::VRK_610_d1LEMPTYFchange(TVRK_610_d &, int)
 
 void TLogoFrameLoad::save()
 {
-    if (m_kind != PictureKind::Still)
+    if (kind() != PictureKind::Still)
         return;
     const QStringList filters{QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("JPEG (*.jpg *.jpeg)")};
     const auto [chosen, jpeg] = m_dialogs.savePicture(this, filters);
     if (chosen.isEmpty())
         return;
     const QString path = savePathWithSuffix(chosen, jpeg);
-    // What is saved is what the display shows: the preview, keyed pixels in the key colour.
-    const QImage picture = m_preparation.Preview().convertToFormat(QImage::Format_RGB888);
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    QString error = file.errorString();
-    if (written) {
-        QImageWriter writer(&file, jpeg ? "jpeg" : "bmp");
-        if (jpeg)
-            writer.setQuality(100);
-        written = writer.write(picture);
-        error = writer.errorString();
-        written = written && file.commit();
-        if (written)
-            error.clear();
-        else if (error.isEmpty())
-            error = file.errorString();
-    }
+    QString error;
+    const bool written = m_picture.savePreview(path, jpeg, error);
     if (!written)
         context().prompter.tell(QStringLiteral("Cannot write %1: %2").arg(path, error),
                                 app::MessagePrompter::Kind::Error);
@@ -746,24 +523,23 @@ void TLogoFrameLoad::transferToDevice()
 {
     if (m_busy || watching())
         return;
-    auto workEmpty = [this] {
-        std::lock_guard lock(m_work.mutex);
-        return m_work.image.width() < 1 || m_work.image.height() < 1;
-    };
-    if (workEmpty())
+    if (m_picture.workEmpty())
         load();
+    const PictureKind heldKind = kind();
+    const TPicturePreparation::AnimationResult &animation = m_picture.animation();
+    TPicturePreparation &preparation = m_picture.preparation();
     int position = destination();
-    if (const auto memory = capacityCheckFor(m_kind, position); memory && !m_preparation.CheckCapacity(*memory)) {
+    if (const auto memory = capacityCheckFor(heldKind, position); memory && !preparation.CheckCapacity(*memory)) {
         setDestination(destination::kNone);
         position = destination::kNone;
     }
     HeldPicture held;
-    held.kind = m_kind;
-    held.workEmpty = workEmpty();
-    held.lumaLevel = m_kind == PictureKind::Animation ? (m_animation.keyed ? 1 : 0) : m_level;
-    held.alphaKeyed = m_kind == PictureKind::Still && m_preparation.AlphaKeyed();
-    held.frameCount = m_animation.frameCount;
-    held.frameDelayMs = m_animation.delayMs;
+    held.kind = heldKind;
+    held.workEmpty = m_picture.workEmpty();
+    held.lumaLevel = heldKind == PictureKind::Animation ? (animation.keyed ? 1 : 0) : m_luma->level();
+    held.alphaKeyed = heldKind == PictureKind::Still && preparation.AlphaKeyed();
+    held.frameCount = animation.frameCount;
+    held.frameDelayMs = animation.delayMs;
     const TransferPlan plan = planTransfer(held, position);
     if (plan.outcome != TransferPlan::Outcome::Start) {
         if (plan.outcome == TransferPlan::Outcome::WrongEmplacement) {
@@ -773,12 +549,13 @@ void TLogoFrameLoad::transferToDevice()
         idle(QString::fromLatin1(kTextFailure));
         return;
     }
-    m_sender->setKindCode(plan.job.kindCode);
-    m_sender->setSlotIndex(plan.job.slotIndex);
-    m_sender->setFrameCount(plan.job.frameCount);
+    TThreadFrameRaw &sender = m_watch.sender();
+    sender.setKindCode(plan.job.kindCode);
+    sender.setSlotIndex(plan.job.slotIndex);
+    sender.setFrameCount(plan.job.frameCount);
     if (plan.job.frameDelay)
-        m_sender->setFrameDelay(*plan.job.frameDelay);
-    startWatch(*m_sender);
+        sender.setFrameDelay(*plan.job.frameDelay);
+    startWatch(sender);
 }
 
 void TLogoFrameLoad::retrieveFromDevice()
@@ -788,73 +565,32 @@ void TLogoFrameLoad::retrieveFromDevice()
     const std::optional<PictureJob> job = planRetrieve(destination());
     if (!job)
         return;
-    m_receiver->setKindCode(job->kindCode);
-    m_receiver->setSlotIndex(job->slotIndex);
-    startWatch(*m_receiver);
+    TThreadFrameReceive &receiver = m_watch.receiver();
+    receiver.setKindCode(job->kindCode);
+    receiver.setSlotIndex(job->slotIndex);
+    startWatch(receiver);
 }
 
 void TLogoFrameLoad::startWatch(TThreadFrame &worker)
 {
-    m_current = &worker;
-    m_abortWanted = false;
     m_closePending = false;
-    m_counting.reset();
-    m_estimate.emplace(driver().ConType() == tConnectionType::CON_RS232 ? kSerialTransferBytesPerSecond : 0.0);
-    worker.PrepareTransfer();
-    worker.StartTransfer();
-
+    m_watch.start(worker, driver().ConType() == tConnectionType::CON_RS232);
     m_busy = true;
     setStatus(QString::fromLatin1(kTextInProgress));
-    for (QWidget *w : std::initializer_list<QWidget *>{m_load, m_save, m_transfer, m_retrieve, m_destination,
-                                                       m_lumaGroup, m_typeGroup, m_colourGroup, m_history})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_load, m_save, m_transfer, m_retrieve, m_destination, m_luma,
+                                                       m_typeGroup, m_colourGroup, m_history})
         w->setEnabled(false);
-    m_updateTimer->start();
-    m_elapsedSeconds = 0;
-    m_elapsed->setText(elapsedText(0));
-    m_elapsedTimer->start();
-    if (m_progress)
-        m_progress->start();
-}
-
-void TLogoFrameLoad::updateTick()
-{
-    if (!watching())
-        return;
-    TThreadFrame &worker = *m_current;
-    if (m_progress && m_progress->IsAborded())
-        m_abortWanted = true;  // kept until the worker has taken up the transfer
-    const WatchStep step = watchStep(worker.IsBusy(), worker.IsDone());
-    if (step == WatchStep::Running) {
-        const double percent = worker.ProgressPercent();
-        if (m_progress) {
-            m_progress->setProgress(progressPosition(percent));
-            const TransferStats &s = m_counting.stats();
-            m_progress->setTimeLeft(m_estimate->secondsLeft(MonotonicMilliseconds(), percent,
-                                                            s.bytesSent + s.bytesReceived));
-        }
-        if (m_abortWanted) {
-            m_abortWanted = false;
-            worker.AbortTransfer();
-        }
-    }
-    if (step == WatchStep::Ended)
-        endWatch();
 }
 
 void TLogoFrameLoad::endWatch()
 {
-    m_updateTimer->stop();
-    m_elapsedTimer->stop();
-    TThreadFrame &worker = *m_current;
-    if (&worker == m_receiver.get()) {
-        std::lock_guard lock(m_work.mutex);
-        m_picture->setPicture(m_work.image.copy());
-    }
+    if (m_watch.retrieving())
+        m_picture.showWork();
     if (m_progress)
         m_progress->finish();
     setDestination(destination::kNone);
     m_busy = false;
-    const QString result = QString::fromStdString(worker.ResultText());
+    const QString result = QString::fromStdString(m_watch.current().ResultText());
     if (result == QLatin1String(kTextEmptyMemory)) {
         context().prompter.tell(result, app::MessagePrompter::Kind::Error);
         idle(QString::fromLatin1(kTextIdle));
@@ -872,12 +608,6 @@ void TLogoFrameLoad::endWatch()
         m_closePending = false;
         close();
     }
-}
-
-void TLogoFrameLoad::elapsedTick()
-{
-    ++m_elapsedSeconds;
-    m_elapsed->setText(elapsedText(m_elapsedSeconds));
 }
 
 // --- closing -----------------------------------------------------------------------------------
@@ -899,10 +629,7 @@ void TLogoFrameLoad::closeEvent(QCloseEvent *event)
         event->ignore();
         if (!context().prompter.ask(QString::fromLatin1(kTextStillActive), app::MessagePrompter::Buttons::YesNo))
             return;
-        if (m_current->IsBusy())
-            m_current->AbortTransfer();
-        else
-            m_abortWanted = true;
+        m_watch.abort();
         m_closingAfterAbort = true;
         QTimer::singleShot(kCloseAfterAbortMs, this, [this] { close(); });
         return;
@@ -917,46 +644,13 @@ void TLogoFrameLoad::closeEvent(QCloseEvent *event)
 void TLogoFrameLoad::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_movie)
-        m_movie->setPaused(false);
+    m_picture.setPaused(false);
 }
 
 void TLogoFrameLoad::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (m_movie)
-        m_movie->setPaused(true);
-}
-
-// --- a file dropped on the window ------------------------------------------------------------
-
-namespace {
-
-QString droppedFile(const QMimeData *mime)
-{
-    if (!mime || !mime->hasUrls())
-        return {};
-    const QList<QUrl> urls = mime->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile())
-        return {};
-    return urls.first().toLocalFile();
-}
-
-}  // namespace
-
-void TLogoFrameLoad::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!m_busy && !watching() && !droppedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TLogoFrameLoad::dropEvent(QDropEvent *event)
-{
-    const QString file = droppedFile(event->mimeData());
-    if (file.isEmpty() || m_busy || watching())
-        return;
-    event->acceptProposedAction();
-    load(file, true);
+    m_picture.setPaused(true);
 }
 
 }  // namespace varnel::logos

@@ -1,41 +1,36 @@
 #pragma once
 // TLogoFrameLoad: the "Logos & Frames Loader" window. The operator loads a
 // picture file (or drops one on the window), sees it as the device will key it,
-// picks the picture memory it goes to and sends it. The window owns the work
-// picture, its preparation and both transfer workers; it starts a worker and
-// watches it with a 150 ms timer, never waiting on the user-interface thread,
-// while TLogoFormProgress shows the progress. A strip of recent pictures keeps
-// its list in "ImagesFile.ini".
+// picks the picture memory it goes to and sends it. The window holds the picture
+// (TLoaderPicture: the file, its preparation and the display) and the transfer
+// watch (TTransferWatch: both workers and the 150 ms timer that follows the one
+// started, never waiting on the user-interface thread, while TLogoFormProgress
+// shows the progress). A strip of recent pictures keeps its list in
+// "ImagesFile.ini".
 //
 // The luma key level and type are the device's LLEVEL and LLUMTYPE: the window
-// follows their reports and sends what the operator chooses. A report of LMODE
-// closes the window, once any transfer under way has been seen to its end.
+// follows their reports and sends what the operator chooses (the level through
+// its paced TLumaLevelGroup). A report of LMODE closes the window, once any
+// transfer under way has been seen to its end.
 
 #include "widgets/room/room.h"
-#include "device/pacing/tampon_var.h"
+#include "logos/loader/loader_dialogs.h"
+#include "logos/loader/loader_picture.h"
 #include "logos/loader/loader_rules.h"
-#include "core/pictures/picture_preparation.h"
-#include "device/transfer/counting_transfer_driver.h"
-#include "device/transfer/queued_transfer_driver.h"
-#include "device/transfer/thread_frame.h"
+#include "logos/loader/transfer_watch.h"
 
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QMovie;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
-class QTimer;
 
 namespace varnel::picture {
 class TSmallCombo;
@@ -45,13 +40,14 @@ namespace varnel::logos {
 
 class TImageHistory;
 class TLogoFormProgress;
+class TLumaLevelGroup;
 class TPictureArea;
 
 class TLogoFrameLoad : public QWidget, public app::Room {
     Q_OBJECT
 public:
     static constexpr const char *kCaption = "Logos & Frames Loader";
-    static constexpr int kUpdateIntervalMs = 150;
+    static constexpr int kUpdateIntervalMs = TTransferWatch::kUpdateIntervalMs;
     static constexpr int kCloseAfterAbortMs = 200;
 
     // Texts of the window.
@@ -62,21 +58,18 @@ public:
     static constexpr const char *kTextStillActive = "Transfer is still active.\nDo you want to abort ?";
 
     /// The operator's file and colour choices; tests replace them.
-    struct Dialogs {
-        /// A picture file to load, or empty (cancelled).
-        std::function<QString(QWidget *parent, const QString &filter)> openPicture;
-        /// The file to save the preview to and whether the JPEG filter was chosen; empty path: cancelled.
-        std::function<std::pair<QString, bool>(QWidget *parent, const QStringList &filters)> savePicture;
-        /// A colour, or nothing (cancelled).
-        std::function<std::optional<QColor>(QWidget *parent, const QColor &current)> chooseColour;
-    };
+    using Dialogs = LoaderDialogs;
 
     explicit TLogoFrameLoad(app::RoomContext &context);
     ~TLogoFrameLoad() override;
 
     /// Reads the picture list.
     /// The progress window a transfer shows (set by the shell's wiring).
-    void setProgressWindow(TLogoFormProgress *progress) { m_progress = progress; }
+    void setProgressWindow(TLogoFormProgress *progress)
+    {
+        m_progress = progress;
+        m_watch.setProgressWindow(progress);
+    }
     void initialise() override;
     /// The luma key colour of the settings file; the destination captions from the names.
     void settingsApplied() override;
@@ -107,8 +100,8 @@ public:
     void setDestination(int position);
 
     // Timers (tests call their ticks).
-    void updateTick();
-    void elapsedTick();
+    void updateTick() { m_watch.updateTick(); }
+    void elapsedTick() { m_watch.elapsedTick(); }
 
     void VRK_610_d1LMODEchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1LLEVELchange(TVRK_610_d &sender, int nroVarnel);
@@ -117,10 +110,10 @@ public:
     void VRK_610_d1LEMPTYFchange(TVRK_610_d &sender, int nroVarnel);
 
     // State, for the logo page and tests.
-    PictureKind kind() const { return m_kind; }
+    PictureKind kind() const { return m_picture.kind(); }
     const QString &fileName() const { return m_fileName; }
     int destination() const;
-    int lumaLevel() const { return m_level; }
+    int lumaLevel() const;
     int lumaType() const { return m_lumaType; }
     QColor lumaKeyColor() const { return m_lumaKeyColor; }
     /// Paints the colour box and presets the colour dialog.
@@ -135,9 +128,9 @@ public:
 
     Dialogs &dialogs() { return m_dialogs; }
     TImageHistory *history() const { return m_history; }
-    TThreadFrameRaw &sender() { return *m_sender; }
-    TThreadFrameReceive &receiver() { return *m_receiver; }
-    WorkPicture &workPicture() { return m_work; }
+    TThreadFrameRaw &sender() { return m_watch.sender(); }
+    TThreadFrameReceive &receiver() { return m_watch.receiver(); }
+    WorkPicture &workPicture() { return m_picture.work(); }
     picture::TSmallCombo *destinationList() const { return m_destination; }
 
 signals:
@@ -148,14 +141,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildControls();
     QWidget *buildPictureGroup();
     QWidget *buildDestinationGroup();
-    QWidget *buildLumaGroup();
     QWidget *buildTypeGroup();
     QWidget *buildColourGroup();
 
@@ -163,50 +153,27 @@ private:
     void idle(const QString &status);
     void setStatus(const QString &text);
     void failLoad(const QString &message);
-    void clearPicture();
-    /// The display stops playing the animation loaded before.
-    void stopMovie();
+    /// The luma key the still is prepared with.
+    TLoaderPicture::LumaKey lumaKey() const;
     /// Prepares the source still with the current luma key settings and shows the preview.
-    bool prepareStill();
+    bool prepareStill() { return m_picture.prepareStill(lumaKey()); }
     /// The luma key changed: prepares the still again (after the transfer, if one is watched).
     void prepareAgain();
     void startWatch(TThreadFrame &worker);
+    /// The watched transfer ended.
     void endWatch();
-
-    // The luma key level: the operator's scroll, Enter in the edit, the device's report.
-    void levelScrolled(int position);
-    void levelEntered();
-    void setLevel(int level);
-    void sendLevel(int level);
-    void showLevel();
     void typeClicked(int type);
 
     Dialogs m_dialogs;
 
-    // The picture and the workers. The workers go first, then the drivers and
-    // the picture they use.
-    WorkPicture m_work;
-    TPicturePreparation m_preparation{m_work};
-    DirectTransferDriver m_direct;
-    CountingTransferDriver m_counting{m_direct};
-    QueuedTransferDriver m_queued{m_counting};
-    std::unique_ptr<TThreadFrameRaw> m_sender;
-    std::unique_ptr<TThreadFrameReceive> m_receiver;
-    TThreadFrame *m_current = nullptr;
+    // The picture, then the watch whose workers use it (they end first).
+    TLoaderPicture m_picture{this};
+    TTransferWatch m_watch;
 
-    PictureKind m_kind = PictureKind::None;
     QString m_fileName;
-    QImage m_source;  ///< the still as loaded
-    TPicturePreparation::AnimationResult m_animation;
-    int m_level = 0;
     int m_lumaType = 0;
     QColor m_lumaKeyColor = Qt::white;
     bool m_busy = false;
-    int m_elapsedSeconds = 0;
-    TTamponVar m_levelBuffer;
-    bool m_levelDragged = false;
-    std::optional<TimeLeftEstimate> m_estimate;
-    bool m_abortWanted = false;        ///< "Abort" pressed before the worker was busy
     bool m_closePending = false;       ///< a report asked to close during a transfer
     bool m_closingAfterAbort = false;  ///< the operator chose to abort and close
     bool m_prepareAfterWatch = false;  ///< the luma key changed during a transfer
@@ -214,28 +181,23 @@ private:
     /// of the logo menus, so that both show the same names at the same time).
     bool m_memoriesReported = false;
 
-    TPictureArea *m_picture = nullptr;
-    QMovie *m_movie = nullptr;
+    TPictureArea *m_display = nullptr;
     QPushButton *m_load = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_transfer = nullptr;
     QPushButton *m_retrieve = nullptr;
     picture::TSmallCombo *m_destination = nullptr;
     QMenu *m_destinationMenu = nullptr;
-    QScrollBar *m_levelBar = nullptr;
-    QLineEdit *m_levelEdit = nullptr;
+    TLumaLevelGroup *m_luma = nullptr;
     QRadioButton *m_black = nullptr;
     QRadioButton *m_white = nullptr;
     QFrame *m_colourBox = nullptr;
     QPushButton *m_colourButton = nullptr;
-    QWidget *m_lumaGroup = nullptr;
     QWidget *m_typeGroup = nullptr;
     QWidget *m_colourGroup = nullptr;
     TImageHistory *m_history = nullptr;
     QLabel *m_state = nullptr;
     QLabel *m_elapsed = nullptr;
-    QTimer *m_updateTimer = nullptr;
-    QTimer *m_elapsedTimer = nullptr;
     TLogoFormProgress *m_progress = nullptr;
 };
 

@@ -9,8 +9,8 @@
 // Which adjustments a tab offers follows the signal type cached for the source
 // requested next on its output (adjustmentVisible()); a not-available panel
 // covers a tab whose source cannot be adjusted at all. The picture position and
-// size sliders can be shown in further places through
-// ShellState::addPictureSliderView (the logo page does).
+// size sliders can be shown in further places with addSliderView() (the shell
+// gives it the logo page's).
 
 #include "core/inputs/input_tables.h"
 #include "widgets/room/room.h"

@@ -7,6 +7,7 @@
 #include "core/pictures/picture_fixtures.h"
 #include "core/pictures/picture_preparation.h"
 #include "device/transfer/script_driver.h"
+#include "device/transfer/thread_frame_receive.h"
 
 #include <gtest/gtest.h>
 

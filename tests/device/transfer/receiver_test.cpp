@@ -2,6 +2,7 @@
 // pixel, the empty memory, sizes that would allocate without bound, an
 // unexpected answer, and an abort while stalled.
 #include "device/transfer/script_driver.h"
+#include "device/transfer/thread_frame_receive.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // result texts, the refusal limit, aborts, and that every ending restores the
 // driver (handler, 9600 baud, MODE_VAR).
 #include "device/transfer/script_driver.h"
+#include "device/transfer/thread_frame_raw.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,8 @@
 #include "device/transfer/script_driver.h"
 #include "device/transfer/queued_transfer_driver.h"
 #include "logos/test_app.h"
-#include "device/transfer/thread_frame.h"
+#include "device/transfer/thread_frame_raw.h"
+#include "device/transfer/thread_frame_receive.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
