@@ -3,13 +3,21 @@
 // copies), its picture memories and the behaviours an operator sees (switching
 // delays, the TAKE effect, the T-bar, self-resetting commands, stores).
 //
+// The transitions, the picture memories (with their store) and the projector
+// messages are classes of their own (transitions.h, picture_memories.h,
+// projector_messages.h); the factory state and the register dump are in
+// device_defaults.cpp and device_dump.cpp.
+//
 // Plain C++ without an event loop: time moves only when the owner calls
 // advance(ms), so tests run a five-second effect in microseconds. Every link
 // (TCP, UDP, serial) talks to the device through its own SimSession.
 
 #include "faults.h"
 #include "hex_record.h"
+#include "picture_memories.h"
+#include "projector_messages.h"
 #include "sim_models.h"
+#include "transitions.h"
 
 #include "device/registers/register_table.h"
 
@@ -25,25 +33,6 @@
 namespace varnel::sim {
 
 class SimSession;
-
-/// A picture held in one of the device's memories (24-bit, frames stacked).
-struct StoredPicture {
-    int width = 0;
-    int frameHeight = 0;
-    int frames = 1;
-    int delayMs = 0;
-    bool keyed = false;
-    std::vector<std::uint8_t> rgb;  ///< width × frameHeight × frames pixels, R G B each
-
-    int height() const { return frameHeight * frames; }
-};
-
-/// Which memory: a logo (1..8 still, 9 animated) or a frame (1..4).
-struct MemoryRef {
-    bool frame = false;
-    int slot = 0;
-    std::string name() const;  ///< "logo3", "animated", "frame2"
-};
 
 class DeviceModel {
 public:
@@ -114,7 +103,7 @@ public:
     std::uint32_t effectMemory(int memory, Reg r) const;
 
     /// A store or erase, once started, never ends (a targeted fault).
-    void setStoreNeverEnds(bool on) { m_storeNeverEnds = on; }
+    void setStoreNeverEnds(bool on) { m_pictures.setStoreNeverEnds(on); }
 
     // --- picture memories ---------------------------------------------------
     const std::optional<StoredPicture> &memory(MemoryRef ref) const;
@@ -131,39 +120,34 @@ public:
     void broadcast(const std::string &line);
 
 private:
+    // The parts of the device kept in classes of their own work on its registers.
+    friend class SimTransitions;
+    friend class PictureMemories;
+    friend class ProjectorMessages;
+
     struct Pending {
         std::int64_t due;
         std::uint64_t seq;
         std::function<void()> action;
     };
 
+    /// Registers that are one-shot commands rather than settings.
+    static bool isAction(std::uint16_t index);
     void setDefaults();
     bool accepts(std::uint16_t index, std::uint32_t value) const;
     /// Stores an accepted value, returns true when a stored value changed.
     bool store(std::uint16_t index, std::uint32_t value);
     void set(Reg r, std::uint32_t v) { m_reg[idx(r)] = v; }
+    std::uint32_t &reg(Reg r) { return m_reg[idx(r)]; }
     void setAndBroadcast(Reg r, std::uint32_t v);
     void afterWrite(std::uint16_t index, std::uint32_t value, bool changed);
     void settingChanged();
-    void startTake();
-    void moveTbar(std::uint32_t position);
-    void finishTransition();
-    /// The effect that ran is over: the selected memory becomes the active key.
-    void effectEnded();
     void selectEffectMemory(std::uint32_t memory);
     std::size_t effectRegisterSlot(std::uint16_t index) const;
     void selfReset(Reg r, int delayMs, std::function<void()> effect = {});
-    void startStore();
-    void finishStore(std::uint64_t generation);
     void updateCaptureSize(bool announce);
-    void reportPictureInfo();
     void updateOutputSize(bool announce);
-    /// Recomputes LEMPTYL/LEMPTYF; true when they changed.
-    bool updateMemoryBits();
-    void announceMemoryBits();
     void factoryReset();
-    void messageWritten(int which, std::uint32_t byte);
-    void messageControl(std::uint32_t control);
     bool validSource(std::uint32_t source) const;
 
     ModelProfile m_profile;
@@ -177,25 +161,14 @@ private:
     std::array<std::array<std::uint32_t, 4>, 3> m_octets{};  ///< local, remote, gateway
     std::array<std::uint32_t, 3> m_ports{};
 
-    /// The projector ON and OFF messages, one byte per position 0..50.
-    std::array<std::array<std::uint8_t, 51>, 2> m_messages{};
-
-    std::array<std::optional<StoredPicture>, 10> m_logos;   ///< index 1..9
-    std::array<std::optional<StoredPicture>, 5> m_frames;   ///< index 1..4
+    ProjectorMessages m_messages{*this};
+    PictureMemories m_pictures{*this};
+    SimTransitions m_transitions{*this};
 
     // behaviour state
     std::uint64_t m_storeFlagGeneration = 0;
-    bool m_effectRunning = false;
-    std::uint64_t m_effectGeneration = 0;
-    /// The T-bar reached its end and must come back to 0 before it runs another transition.
-    bool m_tbarSpent = false;
     /// EFFECT and the seventeen parameters of each effect memory 0..7.
     std::array<std::array<std::uint32_t, 18>, kEffectMemories> m_effectMemories{};
-    bool m_storeRunning = false;
-    std::uint64_t m_storeGeneration = 0;
-    std::uint32_t m_storeMode = 0;
-    std::uint32_t m_storeSlot = 0;
-    bool m_storeNeverEnds = false;
 };
 
 /// One link's conversation with the device: the command parser of register

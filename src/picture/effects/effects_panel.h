@@ -9,6 +9,9 @@
 // The panel shows a slot when the effect keys ask (redraw); the operator's
 // edits go into the current slot and reach the device under the slot-send rule.
 // It belongs to the effect keys room, which hears the device and drives it.
+// The panel keeps the effect name, the duration and holding, the demo and which
+// tabs show; the "Mask", "PiP" and "Border" tabs and the opening and closing
+// groups are parts of their own, each redrawing itself when the panel does.
 
 #include "widgets/room/room_context.h"
 #include "picture/effects/effect_demo.h"
@@ -20,11 +23,7 @@
 
 #include <array>
 
-class QAbstractButton;
-class QButtonGroup;
-class QCheckBox;
 class QFrame;
-class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +37,10 @@ class QTimer;
 
 namespace varnel::picture {
 
+class TEffectAnimations;
+class TEffectBorderTab;
+class TEffectMaskTab;
+class TEffectPipTab;
 class TSlotSlider;
 class TSmallCombo;
 
@@ -86,18 +89,18 @@ public:
     // --- controls, for the keys room and tests --------------------------------------------
     QGroupBox *panel() const { return m_group; }
     /// Where the PiP framing control goes.
-    QFrame *framingHost() const { return m_framingHost; }
+    QFrame *framingHost() const;
     TSmallCombo *effectName() const { return m_effectName; }
     QScrollBar *durationBar() const { return m_durationBar; }
     QLineEdit *durationEdit() const { return m_durationEdit; }
     QPushButton *holding() const { return m_holding; }
     TSlotSlider *slider(Reg reg) const;
-    TSlotSlider *intensity() const { return m_intensity; }
-    QPushButton *sizeLink() const { return m_sizeLink; }
-    QPushButton *oneToOne(bool horizontal) const { return horizontal ? m_oneToOneH : m_oneToOneV; }
+    TSlotSlider *intensity() const;
+    QPushButton *sizeLink() const;
+    QPushButton *oneToOne(bool horizontal) const;
     QRadioButton *animationButton(bool opening, std::uint32_t value) const;
-    QSpinBox *animationSpin(bool opening) const { return opening ? m_openSpin : m_closeSpin; }
-    QLineEdit *animationEdit(bool opening) const { return opening ? m_openEdit : m_closeEdit; }
+    QSpinBox *animationSpin(bool opening) const;
+    QLineEdit *animationEdit(bool opening) const;
     QTabWidget *parameterTabs() const { return m_tabs; }
     QGroupBox *group(const char *objectName) const;
     QLabel *demoPicture() const { return m_demoPicture; }
@@ -119,24 +122,10 @@ protected:
 
 private:
     void buildTop(QWidget *host);
-    void buildMask(QWidget *page);
-    void buildPip(QWidget *page);
-    void buildBorder(QWidget *page);
-    void buildAnimation(bool opening, QWidget *host);
-    TSlotSlider *addSlotRow(QWidget *host, QGridLayout *grid, int row, const char *name, Reg reg,
-                            const QString &caption);
-
     void durationScrolled(int position);
     void durationEntered();
     void refreshDurationEnabling();
     void holdingClicked(bool pressed);
-    void oneToOneClicked(bool horizontal, bool pressed);
-    void refreshMaskSizeEnabling();
-    void sizeLinkClicked(bool pressed);
-    void maskSizeMoved(bool horizontal, int value);
-    void animationClicked(bool opening, std::uint32_t value);
-    void animationSpinChanged(bool opening, int value);
-    void animationEntered(bool opening);
     void showDemoFrame(int frame);
     void updateDemoTimer();
 
@@ -155,34 +144,10 @@ private:
     QLineEdit *m_durationEdit = nullptr;
     QPushButton *m_holding = nullptr;
     QTabWidget *m_tabs = nullptr;
-    QWidget *m_maskPage = nullptr;
-    QWidget *m_pipPage = nullptr;
-    QWidget *m_borderPage = nullptr;
-    QGroupBox *m_maskGroup = nullptr;
-    QGroupBox *m_pipGroup = nullptr;
-    QGroupBox *m_borderGroup = nullptr;
-    std::array<TSlotSlider *, 8> m_sliders{};  ///< EFFPA .. EFFPH
-    std::array<QLabel *, 8> m_sliderLabels{};
-    TSlotSlider *m_intensity = nullptr;
-    QLabel *m_intensityLabel = nullptr;
-    QPushButton *m_sizeLink = nullptr;
-    QPushButton *m_oneToOneH = nullptr;
-    QPushButton *m_oneToOneV = nullptr;
-    QFrame *m_framingHost = nullptr;
-    std::array<QRadioButton *, 4> m_borderItems{};
-    std::array<QLabel *, 3> m_borderLabels{};     ///< size, intensity or colour, shadow colour
-    std::array<QScrollBar *, 3> m_borderBars{};
-    std::array<QLineEdit *, 3> m_borderEdits{};
-    QCheckBox *m_smooth = nullptr;
-    QGroupBox *m_openGroup = nullptr;
-    QGroupBox *m_closeGroup = nullptr;
-    std::array<QRadioButton *, 2> m_openItems{};
-    std::array<QRadioButton *, 2> m_closeItems{};
-    QWidget *m_openDuration = nullptr;
-    QSpinBox *m_openSpin = nullptr;
-    QLineEdit *m_openEdit = nullptr;
-    QSpinBox *m_closeSpin = nullptr;
-    QLineEdit *m_closeEdit = nullptr;
+    TEffectMaskTab *m_maskTab = nullptr;
+    TEffectPipTab *m_pipTab = nullptr;
+    TEffectBorderTab *m_borderTab = nullptr;
+    TEffectAnimations *m_animations = nullptr;
 
     TEffectDemo m_demo;
     QVector<QPixmap> m_demoFrames;
