@@ -9,12 +9,6 @@
 
 namespace varnel::app {
 
-namespace {
-
-constexpr int kSources = 12;  // inputs 1..8, frames 1..4
-
-}  // namespace
-
 void TInputSelection::buildMenus()
 {
     QAction *syncLoss = context().host.command(QStringLiteral("actionInputSyncLoss"));

@@ -15,8 +15,6 @@ namespace varnel::app {
 
 namespace {
 
-constexpr int kSources = 12;
-
 bool isSource(std::uint32_t v)
 {
     return v >= 1 && v <= std::uint32_t(kSources);

@@ -2,12 +2,6 @@
 
 namespace varnel::app {
 
-namespace {
-
-constexpr int kSources = 12;  // inputs 1..8, frames 1..4
-
-}  // namespace
-
 SourceLook sourceLook(int k, const HighlightState &s)
 {
     SourceLook look;

@@ -7,6 +7,9 @@
 
 namespace varnel::app {
 
+/// The source buttons: inputs 1..8, frames 1..4.
+inline constexpr int kSources = 12;
+
 /// How one source button looks.
 struct SourceLook {
     bool pressed = false;
