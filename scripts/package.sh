@@ -7,10 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-# shellcheck disable=SC2086 # an optional compiler launcher, from scripts/test.sh
 # -O2, as Debian builds its packages.
 cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DVARNEL_BUILD_TESTS=OFF ${VARNEL_CMAKE_LAUNCHER:-} > /dev/null
+  -DVARNEL_BUILD_TESTS=OFF > /dev/null
 cmake --build build-pkg -j "$jobs"
 rm -f build-pkg/varnelserie_*.deb
 (cd build-pkg && cpack -G DEB)

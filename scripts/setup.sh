@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, when some are missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
-          libgif-dev libjpeg-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev llvm lld ccache
+          libgif-dev libjpeg-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev llvm lld
           xvfb xauth imagemagick desktop-file-utils appstream dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do

@@ -35,17 +35,12 @@ export ASAN_SYMBOLIZER_PATH=$symbolizer
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$symbolizer"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# A compiler cache, when there is one, makes a second run quick; a first run
-# on a new machine does not depend on it.
-launcher=()
-if command -v ccache > /dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  # What ccache needs to cache sources compiled with a precompiled header.
-  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-fi
+# No compiler cache: on a cold run it only adds work (a source compiled with a
+# precompiled header makes it hash the whole header), and the trees stay in the
+# checkout, so a second run rebuilds only what changed.
 
 thread_tests() {
-  cmake -S . -B build-tsan -G Ninja -DVARNEL_TSAN=ON -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" > /dev/null
+  cmake -S . -B build-tsan -G Ninja -DVARNEL_TSAN=ON -DCMAKE_CXX_COMPILER=clang++ > /dev/null
   cmake --build build-tsan -j "$jobs" --target driver_thread_stress_test logos_worker_thread_test
   (cd build-tsan && ctest --output-on-failure -R '^(driver_thread_stress_test|logos_worker_thread_test)$')
 }
@@ -53,7 +48,7 @@ stage tsan thread_tests
 
 fuzzing() {
   cmake -S . -B build-fuzz -G Ninja -DVARNEL_FUZZ=ON -DVARNEL_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ \
-    "${launcher[@]}" > /dev/null
+    > /dev/null
   cmake --build build-fuzz -j "$jobs" --target receive_path_fuzz
   mkdir -p build-fuzz/corpus
   ./build-fuzz/bin/receive_path_fuzz -seed=1 -runs=60000 build-fuzz/corpus
@@ -62,10 +57,10 @@ fuzzing() {
 stage fuzz fuzzing
 
 # The installable program: the Debian package and its checks.
-stage package env VARNEL_CMAKE_LAUNCHER="${launcher[*]}" bash scripts/package.sh
+stage package bash scripts/package.sh
 
 suite_build() {
-  cmake -S . -B build-test -G Ninja -DVARNEL_SANITIZE=ON -DVARNEL_WERROR=ON "${launcher[@]}" > /dev/null
+  cmake -S . -B build-test -G Ninja -DVARNEL_SANITIZE=ON -DVARNEL_WERROR=ON > /dev/null
   cmake --build build-test -j "$jobs"
 }
 stage suite-build suite_build
