@@ -9,7 +9,7 @@
 # RUNS (default 1) runs in a row, each in a fresh copy of the pristine root;
 # ROOT (default /var/tmp/varnel-pristine) keeps the pristine root between calls.
 # With WARM=1, the last run's root runs the test command once more: the warm
-# times, with the packages installed and the compiler cache filled.
+# times, with the packages installed and the trees built.
 # The Debian mirror is the one this machine's apt uses. Each run's output goes
 # to ROOT-run-N.log; the stage times are printed at the end of each.
 set -euo pipefail

@@ -39,8 +39,8 @@ namespace {
 
 using F = TForm_Debug2007;
 constexpr std::array kBindings{
-    bindingOf(Event::OnRecString, "VRK_610_d1RecString", &F::VRK_610_d1RecString),
-    bindingOf(Event::OnSentString, "VRK_610_d1SentString", &F::VRK_610_d1SentString),
+    bindingOf(Event::OnRecString, &F::VRK_610_d1RecString),
+    bindingOf(Event::OnSentString, &F::VRK_610_d1SentString),
 };
 
 constexpr QSize kDefaultSize(1120, 700);

@@ -15,8 +15,8 @@ namespace {
 
 using D = TConnectionDisplay;
 constexpr std::array kBindings{
-    bindingOf(Reg::DEV, "VRK_610_d1DEVchange", &D::VRK_610_d1DEVchange),
-    bindingOf(Reg::queryall, "VRK_610_d1QUERYALLchange", &D::VRK_610_d1QUERYALLchange),
+    bindingOf(Reg::DEV, &D::VRK_610_d1DEVchange),
+    bindingOf(Reg::queryall, &D::VRK_610_d1QUERYALLchange),
 };
 
 const QString kNotConnected = QStringLiteral("Device not connected");

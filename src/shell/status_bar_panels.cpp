@@ -15,9 +15,9 @@ namespace {
 
 using S = TStatusBarPanels;
 constexpr std::array kBindings{
-    bindingOf(Event::OnConTypechange, "VRK_610_d1ConTypechange", &S::VRK_610_d1ConTypechange),
-    bindingOf(Reg::STORE, "VRK_610_d1STOREchange", &S::VRK_610_d1STOREchange),
-    bindingOf(Reg::VERUPD, "VRK_610_d1VERUPDchange", &S::VRK_610_d1VERUPDchange),
+    bindingOf(Event::OnConTypechange, &S::refreshLinkPanel),
+    bindingOf(Reg::STORE, &S::VRK_610_d1STOREchange),
+    bindingOf(Reg::VERUPD, &S::VRK_610_d1VERUPDchange),
 };
 
 constexpr int kWidths[4] = {170, 156, 114, 173};
@@ -65,11 +65,6 @@ TStatusBarPanels::TStatusBarPanels(RoomContext &context) : QObject(context.host.
 }
 
 void TStatusBarPanels::settingsApplied()
-{
-    refreshLinkPanel();
-}
-
-void TStatusBarPanels::VRK_610_d1ConTypechange(TVRK_610_d &, int)
 {
     refreshLinkPanel();
 }

@@ -27,7 +27,6 @@ public:
     /// The link panel shows the driver's link as it is after the settings read.
     void settingsApplied() override;
 
-    void VRK_610_d1ConTypechange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1STOREchange(TVRK_610_d &sender, int nroVarnel);
     /// The device version panel: "Device Version : " and the firmware version.
     void VRK_610_d1VERUPDchange(TVRK_610_d &sender, int nroVarnel);

@@ -34,7 +34,7 @@ public:
         setObjectName(QStringLiteral("TProbeWindow"));
         setWindowTitle(QStringLiteral("Probe"));
         static constexpr std::array kBindings{
-            bindingOf(Reg::ICHM, "VRK_610_d1ICHMchange", &ProbeWindow::VRK_610_d1ICHMchange)};
+            bindingOf(Reg::ICHM, &ProbeWindow::VRK_610_d1ICHMchange)};
         bind(this, kBindings);
         onTimer(TimerStep::AlertPanel, [](const TickPhase &) { note("alert step"); });
     }

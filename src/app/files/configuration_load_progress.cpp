@@ -11,8 +11,7 @@ namespace {
 
 using P = TConfigurationLoadProgress;
 constexpr std::array kBindings{
-    bindingOf(Event::OnVarNroLigneMiniConfigOfFile, "VRK_610_d1VarNroLigneMiniConfigOfFile",
-              &P::VRK_610_d1VarNroLigneMiniConfigOfFile),
+    bindingOf(Event::OnVarNroLigneMiniConfigOfFile, &P::VRK_610_d1VarNroLigneMiniConfigOfFile),
 };
 
 }  // namespace

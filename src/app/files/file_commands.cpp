@@ -9,13 +9,6 @@ namespace varnel::app {
 namespace {
 
 using F = TFileCommands;
-constexpr std::array kBindings{
-    bindingOf(Reg::queryall, "VRK_610_d1QUERYALLchange", &F::VRK_610_d1QUERYALLchange),
-    bindingOf(Reg::DEV, "VRK_610_d1DEVchange", &F::VRK_610_d1DEVchange),
-    bindingOf(Event::OnConnected, "VRK_610_d1Connected", &F::VRK_610_d1Connected),
-    bindingOf(Event::OnVarNroLigneMiniConfigOfFile, "VRK_610_d1VarNroLigneMiniConfigOfFile",
-              &F::VRK_610_d1VarNroLigneMiniConfigOfFile),
-};
 
 const FileDialogRequest kOpenCustomization{QStringLiteral("Open Your Customization"),
                                            QStringLiteral("Your customization (*.usr)"), QStringLiteral("usr"),
@@ -51,6 +44,12 @@ TFileCommands::TFileCommands(RoomContext &context) : QObject(context.host.ownerW
     QWidget *owner = context.host.ownerWindow();
     pickOpen = [owner](const FileDialogRequest &r) { return runDialog(owner, r, QFileDialog::AcceptOpen); };
     pickSave = [owner](const FileDialogRequest &r) { return runDialog(owner, r, QFileDialog::AcceptSave); };
+    static constexpr std::array kBindings{
+        bindingOf(Reg::queryall, &F::VRK_610_d1QUERYALLchange),
+        bindingOf(Reg::DEV, &F::VRK_610_d1DEVchange),
+        bindingOf(Event::OnConnected, &F::VRK_610_d1Connected),
+        bindingOf(Event::OnVarNroLigneMiniConfigOfFile, &F::refreshConfigurationCommands),
+    };
     bind(this, kBindings);
 }
 
@@ -188,11 +187,6 @@ void TFileCommands::VRK_610_d1Connected(TVRK_610_d &, int)
 {
     if (!driver().Connected())
         m_queried = false;
-    refreshConfigurationCommands();
-}
-
-void TFileCommands::VRK_610_d1VarNroLigneMiniConfigOfFile(TVRK_610_d &, int)
-{
     refreshConfigurationCommands();
 }
 

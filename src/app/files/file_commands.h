@@ -57,7 +57,6 @@ public:
     void VRK_610_d1QUERYALLchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1DEVchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1Connected(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1VarNroLigneMiniConfigOfFile(TVRK_610_d &sender, int nroVarnel);
 
 signals:
     /// "New" gave the operator's names their defaults.

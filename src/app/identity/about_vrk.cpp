@@ -2,6 +2,7 @@
 
 #include "app/identity/model_picture.h"
 #include "core/identity/version_texts.h"
+#include "widgets/controls/named_widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,22 +19,22 @@ namespace {
 
 using A = TAbout_VRK;
 constexpr std::array kBindings{
-    bindingOf(Reg::VERI1, "VRK_610_d1VERI1change", &A::VRK_610_d1VERI1change),
-    bindingOf(Reg::VERI2, "VRK_610_d1VERI2change", &A::VRK_610_d1VERI2change),
-    bindingOf(Reg::VERI3, "VRK_610_d1VERI3change", &A::VRK_610_d1VERI3change),
-    bindingOf(Reg::VERI4, "VRK_610_d1VERI4change", &A::VRK_610_d1VERI4change),
-    bindingOf(Reg::VERK, "VRK_610_d1VERKchange", &A::VRK_610_d1VERKchange),
-    bindingOf(Reg::VERA, "VRK_610_d1VERAchange", &A::VRK_610_d1VERAchange),
-    bindingOf(Reg::VERB, "VRK_610_d1VERBchange", &A::VRK_610_d1VERBchange),
-    bindingOf(Reg::VERC, "VRK_610_d1VERCchange", &A::VRK_610_d1VERCchange),
-    bindingOf(Reg::VERD, "VRK_610_d1VERDchange", &A::VRK_610_d1VERDchange),
-    bindingOf(Reg::REV, "VRK_610_d1REVchange", &A::VRK_610_d1REVchange),
-    bindingOf(Reg::OPT, "VRK_610_d1OPTchange", &A::VRK_610_d1OPTchange),
-    bindingOf(Reg::MUXIN, "VRK_610_d1MUXINchange", &A::VRK_610_d1MUXINchange),
-    bindingOf(Reg::ERROR, "VRK_610_d1ERRORchange", &A::VRK_610_d1ERRORchange),
-    bindingOf(Reg::DOLLARS, "VRK_610_d1DOLLARSchange", &A::VRK_610_d1DOLLARSchange),
-    bindingOf(Reg::VERUPD, "VRK_610_d1VERUPDchange", &A::VRK_610_d1VERUPDchange),
-    bindingOf(Reg::VERV, "VRK_610_d1VERVchange", &A::VRK_610_d1VERVchange),
+    bindingOf(Reg::VERI1, &A::VRK_610_d1VERI1change),
+    bindingOf(Reg::VERI2, &A::VRK_610_d1VERI2change),
+    bindingOf(Reg::VERI3, &A::VRK_610_d1VERI3change),
+    bindingOf(Reg::VERI4, &A::VRK_610_d1VERI4change),
+    bindingOf(Reg::VERK, &A::VRK_610_d1VERKchange),
+    bindingOf(Reg::VERA, &A::VRK_610_d1VERAchange),
+    bindingOf(Reg::VERB, &A::VRK_610_d1VERBchange),
+    bindingOf(Reg::VERC, &A::VRK_610_d1VERCchange),
+    bindingOf(Reg::VERD, &A::VRK_610_d1VERDchange),
+    bindingOf(Reg::REV, &A::VRK_610_d1REVchange),
+    bindingOf(Reg::OPT, &A::VRK_610_d1OPTchange),
+    bindingOf(Reg::MUXIN, &A::VRK_610_d1MUXINchange),
+    bindingOf(Reg::ERROR, &A::VRK_610_d1ERRORchange),
+    bindingOf(Reg::DOLLARS, &A::VRK_610_d1DOLLARSchange),
+    bindingOf(Reg::VERUPD, &A::VRK_610_d1VERUPDchange),
+    bindingOf(Reg::VERV, &A::VRK_610_d1VERVchange),
 };
 
 // Label prefixes of the checksums, and their texts before the device reports.
@@ -46,13 +47,6 @@ const QString kAdvancedHide = QStringLiteral("<< Advanced");
 const QString kVersion = QStringLiteral("Version : ");
 constexpr std::uint32_t kLanOption = 0x1;
 
-QLabel *label(const QString &text, const char *name, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 }  // namespace
 
 TAbout_VRK::TAbout_VRK(RoomContext &context) : QWidget(context.host.ownerWindow(), Qt::Window), Room(context)
@@ -60,18 +54,18 @@ TAbout_VRK::TAbout_VRK(RoomContext &context) : QWidget(context.host.ownerWindow(
     setObjectName(QStringLiteral("TAbout_VRK"));
     setWindowTitle(QStringLiteral("About VarnelSerie remote control"));
 
-    m_image = label(QString(), "imageModel", this);
+    m_image = namedLabel(QString(), "imageModel", this);
     m_image->setAccessibleName(QStringLiteral("Model picture"));
     m_image->setFixedSize(kModelPictureSize);
 
     auto *software = new QGroupBox(QStringLiteral("Software"), this);
     software->setObjectName(QStringLiteral("groupSoftware"));
-    m_software = label(QStringLiteral("Version : ?.?.?.?"), "labelSoftwareVersion", software);  // until start-up fills it
+    m_software = namedLabel(QStringLiteral("Version : ?.?.?.?"), "labelSoftwareVersion", software);  // until start-up fills it
     (new QVBoxLayout(software))->addWidget(m_software);
 
     auto *device = new QGroupBox(QStringLiteral("Device"), this);
     device->setObjectName(QStringLiteral("groupDevice"));
-    m_device = label(QStringLiteral("Version : ?.?"), "labelDeviceVersion", device);
+    m_device = namedLabel(QStringLiteral("Version : ?.?"), "labelDeviceVersion", device);
     m_options = new QListWidget(device);
     m_options->setObjectName(QStringLiteral("listOptions"));
     m_options->setAccessibleName(QStringLiteral("Options"));
@@ -81,7 +75,7 @@ TAbout_VRK::TAbout_VRK(RoomContext &context) : QWidget(context.host.ownerWindow(
     m_options->setFocusPolicy(Qt::NoFocus);
     m_options->horizontalScrollBar()->setObjectName(QStringLiteral("listOptions_hscroll"));
     m_options->verticalScrollBar()->setObjectName(QStringLiteral("listOptions_vscroll"));
-    m_lanMarker = label(QStringLiteral("......ok"), "labelLanMarker", device);
+    m_lanMarker = namedLabel(QStringLiteral("......ok"), "labelLanMarker", device);
     m_lanMarker->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *deviceLayout = new QGridLayout(device);
     deviceLayout->addWidget(m_device, 0, 0, 1, 2);
@@ -94,17 +88,17 @@ TAbout_VRK::TAbout_VRK(RoomContext &context) : QWidget(context.host.ownerWindow(
     auto *sums = new QGridLayout(m_checksums);
     for (int i = 0; i < ChecksumCount; ++i) {
         const QString initial = QString::fromLatin1(kChecksumPrefix[i]).simplified();
-        m_checksumLabels[std::size_t(i)] = label(initial, kChecksumName[i], m_checksums);
+        m_checksumLabels[std::size_t(i)] = namedLabel(initial, kChecksumName[i], m_checksums);
         sums->addWidget(m_checksumLabels[std::size_t(i)], i % 6, i / 6);
     }
-    m_muxIn = label(QStringLiteral("Mux IN = ..."), "labelMuxIn", m_checksums);
-    m_errors = label(QStringLiteral("Ex = ..."), "labelErrors", m_checksums);
+    m_muxIn = namedLabel(QStringLiteral("Mux IN = ..."), "labelMuxIn", m_checksums);
+    m_errors = namedLabel(QStringLiteral("Ex = ..."), "labelErrors", m_checksums);
     sums->addWidget(m_muxIn, 5, 1);
     sums->addWidget(m_errors, 6, 1);
 
     m_status = new QGroupBox(QStringLiteral("Status"), this);
     m_status->setObjectName(QStringLiteral("groupStatus"));
-    m_deviceType = label(QStringLiteral("..."), "labelDeviceType", m_status);
+    m_deviceType = namedLabel(QStringLiteral("..."), "labelDeviceType", m_status);
     (new QVBoxLayout(m_status))->addWidget(m_deviceType);
     m_checksums->hide();
     m_status->hide();

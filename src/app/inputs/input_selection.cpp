@@ -1,6 +1,7 @@
 #include "app/inputs/input_selection.h"
 
 #include "core/format/caption_text.h"
+#include "widgets/controls/named_widgets.h"
 #include "widgets/room/button_look.h"
 
 #include <QAction>
@@ -18,31 +19,6 @@ namespace {
 bool isSource(std::uint32_t v)
 {
     return v >= 1 && v <= std::uint32_t(kSources);
-}
-
-constexpr std::array kBindings{
-    bindingOf(Reg::ICHM, "VRK_610_d1ICHMchange", &TInputSelection::VRK_610_d1ICHMchange),
-    bindingOf(Reg::ICHNM, "VRK_610_d1ICHNMchange", &TInputSelection::VRK_610_d1ICHNMchange),
-    bindingOf(Reg::ICHP, "VRK_610_d1ICHPchange", &TInputSelection::VRK_610_d1ICHPchange),
-    bindingOf(Reg::ICHNP, "VRK_610_d1ICHNPchange", &TInputSelection::VRK_610_d1ICHNPchange),
-    bindingOf(Reg::IFRZM, "VRK_610_d1IFRZMchange", &TInputSelection::VRK_610_d1IFRZMchange),
-    bindingOf(Reg::IFRZP, "VRK_610_d1IFRZPchange", &TInputSelection::VRK_610_d1IFRZPchange),
-    bindingOf(Reg::OBLACKM, "VRK_610_d1OBLACKMchange", &TInputSelection::VRK_610_d1OBLACKMchange),
-    bindingOf(Reg::TAKE, "VRK_610_d1TAKEchange", &TInputSelection::VRK_610_d1TAKEchange),
-    bindingOf(Reg::EFFON, "VRK_610_d1EFFONchange", &TInputSelection::VRK_610_d1EFFONchange),
-    bindingOf(Reg::EFFECT, "VRK_610_d1EFFECTchange", &TInputSelection::VRK_610_d1EFFECTchange),
-    bindingOf(Reg::PCHAN, "VRK_610_d1PCHANchange", &TInputSelection::VRK_610_d1PCHANchange),
-    bindingOf(Reg::PENA, "VRK_610_d1PENAchange", &TInputSelection::VRK_610_d1PENAchange),
-    bindingOf(Reg::LDISPLAY, "VRK_610_d1LDISPLAYchange", &TInputSelection::VRK_610_d1LDISPLAYchange),
-    bindingOf(Reg::SYNCLOSS, "VRK_610_d1SYNCLOSSchange", &TInputSelection::VRK_610_d1SYNCLOSSchange),
-    bindingOf(Reg::EIPSIGP, "VRK_610_d1EIPSIGPchange", &TInputSelection::VRK_610_d1EIPSIGPchange),
-};
-
-QPushButton *makeButton(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 const QString kFreezeMain = QStringLiteral("FREEZE\nMain");
@@ -65,6 +41,24 @@ TInputSelection::TInputSelection(RoomContext &context)
     m_switchTimer->setSingleShot(true);
     m_switchTimer->setInterval(kSwitchReleaseMs);
     connect(m_switchTimer, &QTimer::timeout, this, &TInputSelection::releaseSwitches);
+
+    static constexpr std::array kBindings{
+        bindingOf(Reg::ICHM, &TInputSelection::VRK_610_d1ICHMchange),
+        bindingOf(Reg::ICHNM, &TInputSelection::render),
+        bindingOf(Reg::ICHP, &TInputSelection::VRK_610_d1ICHPchange),
+        bindingOf(Reg::ICHNP, &TInputSelection::render),
+        bindingOf(Reg::IFRZM, &TInputSelection::refreshFreezeButtons),
+        bindingOf(Reg::IFRZP, &TInputSelection::refreshFreezeButtons),
+        bindingOf(Reg::OBLACKM, &TInputSelection::VRK_610_d1OBLACKMchange),
+        bindingOf(Reg::TAKE, &TInputSelection::refreshSwitchEnabling),
+        bindingOf(Reg::EFFON, &TInputSelection::refreshLock),
+        bindingOf(Reg::EFFECT, &TInputSelection::VRK_610_d1EFFECTchange),
+        bindingOf(Reg::PCHAN, &TInputSelection::VRK_610_d1PCHANchange),
+        bindingOf(Reg::PENA, &TInputSelection::VRK_610_d1PENAchange),
+        bindingOf(Reg::LDISPLAY, &TInputSelection::VRK_610_d1LDISPLAYchange),
+        bindingOf(Reg::SYNCLOSS, &TInputSelection::refreshSyncLoss),
+        bindingOf(Reg::EIPSIGP, &TInputSelection::refreshAutolock),
+    };
 
     bind(this, kBindings, NotifyRank::Sources);
     m_frameStored.fill(true);
@@ -107,7 +101,7 @@ void TInputSelection::buildSourcePanel(QWidget *region)
         b->setIconSize(QSize(28, 22));
         b->setIcon(idleGlyph());
         m_sources[std::size_t(s)] = b;
-        auto *logo = makeButton(QStringLiteral("OFF"), QStringLiteral("buttonLogo%1").arg(s), m_panel);
+        auto *logo = namedButton(QStringLiteral("OFF"), QStringLiteral("buttonLogo%1").arg(s), m_panel);
         logo->setAccessibleDescription(QStringLiteral("Logo display of input %1").arg(s));
         logo->setToolTip(QStringLiteral("Logo display of input %1").arg(s));
         m_logos[std::size_t(s)] = logo;
@@ -119,11 +113,11 @@ void TInputSelection::buildSourcePanel(QWidget *region)
         inputRow->addLayout(column);
     }
     for (int f = 1; f <= 4; ++f) {
-        auto *b = makeButton(QStringLiteral("Frame %1").arg(f), QStringLiteral("buttonFrame%1").arg(f), m_panel);
+        auto *b = namedButton(QStringLiteral("Frame %1").arg(f), QStringLiteral("buttonFrame%1").arg(f), m_panel);
         m_sources[std::size_t(8 + f)] = b;
         m_frameRow->addWidget(b);
     }
-    m_sources[0] = makeButton(QStringLiteral("Black"), QStringLiteral("buttonBlack"), m_panel);
+    m_sources[0] = namedButton(QStringLiteral("Black"), QStringLiteral("buttonBlack"), m_panel);
     m_frameRow->addWidget(m_sources[0]);
     for (int k = 1; k <= kSources; ++k) {
         // "Rename" opens the Customize window on this source.
@@ -155,10 +149,10 @@ void TInputSelection::buildSwitchButtons(QWidget *region)
     auto *grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
     qobject_cast<QBoxLayout *>(region->layout())->addLayout(grid);
-    m_freezeMain = makeButton(kFreezeMain, QStringLiteral("buttonFreezeMain"), region);
-    m_freezePreview = makeButton(QStringLiteral("FREEZE\nPreview"), QStringLiteral("buttonFreezePreview"), region);
-    m_switchMain = makeButton(kSwitchMain, QStringLiteral("buttonSwitchMain"), region);
-    m_switchPreview = makeButton(QStringLiteral("Switch\nPreview"), QStringLiteral("buttonSwitchPreview"), region);
+    m_freezeMain = namedButton(kFreezeMain, QStringLiteral("buttonFreezeMain"), region);
+    m_freezePreview = namedButton(QStringLiteral("FREEZE\nPreview"), QStringLiteral("buttonFreezePreview"), region);
+    m_switchMain = namedButton(kSwitchMain, QStringLiteral("buttonSwitchMain"), region);
+    m_switchPreview = namedButton(QStringLiteral("Switch\nPreview"), QStringLiteral("buttonSwitchPreview"), region);
     grid->addWidget(m_freezeMain, 0, 0);
     grid->addWidget(m_freezePreview, 0, 1);
     grid->addWidget(m_switchMain, 1, 0);
@@ -310,40 +304,10 @@ void TInputSelection::VRK_610_d1ICHPchange(TVRK_610_d &, int)
     render();
 }
 
-void TInputSelection::VRK_610_d1ICHNMchange(TVRK_610_d &, int)
-{
-    render();
-}
-
-void TInputSelection::VRK_610_d1ICHNPchange(TVRK_610_d &, int)
-{
-    render();
-}
-
-void TInputSelection::VRK_610_d1IFRZMchange(TVRK_610_d &, int)
-{
-    refreshFreezeButtons();
-}
-
-void TInputSelection::VRK_610_d1IFRZPchange(TVRK_610_d &, int)
-{
-    refreshFreezeButtons();
-}
-
 void TInputSelection::VRK_610_d1OBLACKMchange(TVRK_610_d &, int)
 {
     m_blackPhase = false;
     render();
-}
-
-void TInputSelection::VRK_610_d1TAKEchange(TVRK_610_d &, int)
-{
-    refreshSwitchEnabling();
-}
-
-void TInputSelection::VRK_610_d1EFFONchange(TVRK_610_d &, int)
-{
-    refreshLock();
 }
 
 void TInputSelection::VRK_610_d1EFFECTchange(TVRK_610_d &, int)
@@ -400,16 +364,6 @@ void TInputSelection::VRK_610_d1LDISPLAYchange(TVRK_610_d &, int)
     const int last = pchan == 0 ? 8 : int(pchan);
     for (int k = first; k <= last; ++k)
         refreshLogoButton(k);
-}
-
-void TInputSelection::VRK_610_d1SYNCLOSSchange(TVRK_610_d &, int)
-{
-    refreshSyncLoss();
-}
-
-void TInputSelection::VRK_610_d1EIPSIGPchange(TVRK_610_d &, int)
-{
-    refreshAutolock();
 }
 
 void TInputSelection::refreshFreezeButtons()

@@ -64,19 +64,11 @@ public:
     // --- notification handlers ---------------------------------------------------------
     void VRK_610_d1ICHMchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1ICHPchange(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1ICHNMchange(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1ICHNPchange(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1IFRZMchange(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1IFRZPchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1OBLACKMchange(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1TAKEchange(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1EFFONchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1EFFECTchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1PCHANchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1PENAchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1LDISPLAYchange(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1SYNCLOSSchange(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1EIPSIGPchange(TVRK_610_d &sender, int nroVarnel);
 
     // --- what is shown -----------------------------------------------------------------
     HighlightState highlightState() const;

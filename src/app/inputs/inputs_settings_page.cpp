@@ -33,12 +33,12 @@ void setBase(TSmallCombo *combo, const QColor &colour)
 
 using P = TInputsSettingsPage;
 constexpr std::array kBindings{
-    bindingOf(Reg::PENA, "VRK_610_d1PENAchange", &P::VRK_610_d1PENAchange),
-    bindingOf(Reg::PLOAD, "VRK_610_d1PLOADchange", &P::VRK_610_d1PLOADchange),
-    bindingOf(Reg::PRGBI, "VRK_610_d1PRGBIchange", &P::VRK_610_d1PRGBIchange),
-    bindingOf(Reg::PISTD, "VRK_610_d1PISTDchange", &P::VRK_610_d1PISTDchange),
-    bindingOf(Reg::PPROC, "VRK_610_d1PPROCchange", &P::VRK_610_d1PPROCchange),
-    bindingOf(Reg::PVISC, "VRK_610_d1PVISCchange", &P::VRK_610_d1PVISCchange),
+    bindingOf(Reg::PENA, &P::VRK_610_d1PENAchange),
+    bindingOf(Reg::PLOAD, &P::VRK_610_d1PLOADchange),
+    bindingOf(Reg::PRGBI, &P::VRK_610_d1PRGBIchange),
+    bindingOf(Reg::PISTD, &P::VRK_610_d1PISTDchange),
+    bindingOf(Reg::PPROC, &P::VRK_610_d1PPROCchange),
+    bindingOf(Reg::PVISC, &P::VRK_610_d1PVISCchange),
 };
 
 }  // namespace

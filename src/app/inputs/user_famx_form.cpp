@@ -12,10 +12,10 @@ namespace varnel::app {
 namespace {
 using F = TForm_UserFamx;
 constexpr std::array kBindings{
-    bindingOf(Reg::USERFAMM, "VRK_610_d1USERFAMMchange", &F::VRK_610_d1USERFAMMchange),
-    bindingOf(Reg::USERFAMP, "VRK_610_d1USERFAMPchange", &F::VRK_610_d1USERFAMPchange),
-    bindingOf(Reg::FAMLISTM, "VRK_610_d1FAMLISTMchange", &F::VRK_610_d1FAMLISTMchange),
-    bindingOf(Reg::FAMLISTP, "VRK_610_d1FAMLISTPchange", &F::VRK_610_d1FAMLISTPchange),
+    bindingOf(Reg::USERFAMM, &F::VRK_610_d1USERFAMMchange),
+    bindingOf(Reg::USERFAMP, &F::VRK_610_d1USERFAMPchange),
+    bindingOf(Reg::FAMLISTM, &F::VRK_610_d1FAMLISTMchange),
+    bindingOf(Reg::FAMLISTP, &F::VRK_610_d1FAMLISTPchange),
 };
 }  // namespace
 

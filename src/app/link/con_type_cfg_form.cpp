@@ -1,5 +1,7 @@
 #include "app/link/con_type_cfg_form.h"
 
+#include "widgets/controls/named_widgets.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,13 +19,6 @@ namespace varnel::app {
 namespace {
 
 enum Page { PageNone = 0, PageRs232 = 1, PageUdp = 2, PageTcp = 3 };
-
-QLineEdit *field(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *e = new QLineEdit(text, parent);
-    e->setObjectName(name);
-    return e;
-}
 
 /// A port number typed by the operator: an integer 0..65535.
 bool parsePort(const QString &text, int &port)
@@ -90,9 +85,9 @@ TConTypeCfgForm::TConTypeCfgForm(MessagePrompter &prompter, QWidget *parent) : Q
     auto *udpPage = new QWidget(m_panels);
     udpPage->setObjectName(QStringLiteral("panelUdp"));
     auto *udpForm = new QFormLayout(udpPage);
-    m_udpAddress = field(QStringLiteral("editUdpRemoteAddress"), QStringLiteral("192.168.0.10"), udpPage);
-    m_udpRemotePort = field(QStringLiteral("editUdpRemotePort"), QStringLiteral("10500"), udpPage);
-    m_udpLocalPort = field(QStringLiteral("editUdpLocalPort"), QStringLiteral("10500"), udpPage);
+    m_udpAddress = namedEdit(QStringLiteral("192.168.0.10"), QStringLiteral("editUdpRemoteAddress"), udpPage);
+    m_udpRemotePort = namedEdit(QStringLiteral("10500"), QStringLiteral("editUdpRemotePort"), udpPage);
+    m_udpLocalPort = namedEdit(QStringLiteral("10500"), QStringLiteral("editUdpLocalPort"), udpPage);
     udpForm->addRow(QStringLiteral("Remote Address :"), m_udpAddress);
     udpForm->addRow(QStringLiteral("Remote Port :"), m_udpRemotePort);
     udpForm->addRow(QStringLiteral("Local Port :"), m_udpLocalPort);
@@ -101,8 +96,8 @@ TConTypeCfgForm::TConTypeCfgForm(MessagePrompter &prompter, QWidget *parent) : Q
     auto *tcpPage = new QWidget(m_panels);
     tcpPage->setObjectName(QStringLiteral("panelTcp"));
     auto *tcpForm = new QFormLayout(tcpPage);
-    m_tcpAddress = field(QStringLiteral("editTcpRemoteAddress"), QStringLiteral("192.168.0.10"), tcpPage);
-    m_tcpRemotePort = field(QStringLiteral("editTcpRemotePort"), QStringLiteral("10500"), tcpPage);
+    m_tcpAddress = namedEdit(QStringLiteral("192.168.0.10"), QStringLiteral("editTcpRemoteAddress"), tcpPage);
+    m_tcpRemotePort = namedEdit(QStringLiteral("10500"), QStringLiteral("editTcpRemotePort"), tcpPage);
     tcpForm->addRow(QStringLiteral("Remote Address :"), m_tcpAddress);
     tcpForm->addRow(QStringLiteral("Remote Port :"), m_tcpRemotePort);
     m_panels->addWidget(tcpPage);

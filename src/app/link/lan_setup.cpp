@@ -9,14 +9,14 @@ namespace varnel::app {
 namespace {
 using L = TLanSetup;
 constexpr std::array kBindings{
-    bindingOf(Reg::TCPIP, "VRK_610_d1TCPIPchange", &L::VRK_610_d1TCPIPchange),
-    bindingOf(Reg::NETMASK, "VRK_610_d1NETMASKchange", &L::VRK_610_d1NETMASKchange),
-    bindingOf(Event::OnLOCAL_IPchange, "VRK_610_d1LOCAL_IPchange", &L::VRK_610_d1LOCAL_IPchange),
-    bindingOf(Event::OnREMOTE_IPchange, "VRK_610_d1REMOTE_IPchange", &L::VRK_610_d1REMOTE_IPchange),
-    bindingOf(Event::OnGATEWAY_IPchange, "VRK_610_d1GATEWAY_IPchange", &L::VRK_610_d1GATEWAY_IPchange),
-    bindingOf(Event::OnLOCAL_PORTchange, "VRK_610_d1LOCAL_PORTchange", &L::VRK_610_d1LOCAL_PORTchange),
-    bindingOf(Event::OnREMOTE_PORTchange, "VRK_610_d1REMOTE_PORTchange", &L::VRK_610_d1REMOTE_PORTchange),
-    bindingOf(Reg::OPT, "VRK_610_d1OPTchange", &L::VRK_610_d1OPTchange),
+    bindingOf(Reg::TCPIP, &L::VRK_610_d1TCPIPchange),
+    bindingOf(Reg::NETMASK, &L::VRK_610_d1NETMASKchange),
+    bindingOf(Event::OnLOCAL_IPchange, &L::VRK_610_d1LOCAL_IPchange),
+    bindingOf(Event::OnREMOTE_IPchange, &L::VRK_610_d1REMOTE_IPchange),
+    bindingOf(Event::OnGATEWAY_IPchange, &L::VRK_610_d1GATEWAY_IPchange),
+    bindingOf(Event::OnLOCAL_PORTchange, &L::VRK_610_d1LOCAL_PORTchange),
+    bindingOf(Event::OnREMOTE_PORTchange, &L::VRK_610_d1REMOTE_PORTchange),
+    bindingOf(Reg::OPT, &L::VRK_610_d1OPTchange),
 };
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace varnel::app {
 namespace {
 
 using W = TForm_Status;
-#define VARNEL_STATUS_ROW(reg, event) bindingOf(Reg::reg, "VRK_610_d1" #event "change", &W::VRK_610_d1##event##change)
+#define VARNEL_STATUS_ROW(reg, event) bindingOf(Reg::reg, &W::VRK_610_d1##event##change)
 constexpr std::array kBindings{
     VARNEL_STATUS_ROW(UNITy, UNIT),           VARNEL_STATUS_ROW(ICHM, ICHM),
     VARNEL_STATUS_ROW(ICHP, ICHP),            VARNEL_STATUS_ROW(PCHAN, PCHAN),

@@ -11,11 +11,11 @@ namespace {
 
 using W = TForm_Panel_MSG;
 constexpr std::array kBindings{
-    bindingOf(Reg::AUTOCADM, "VRK_610_d1AUTOCADMchange", &W::VRK_610_d1AUTOCADMchange),
-    bindingOf(Reg::AUTOCADP, "VRK_610_d1AUTOCADPchange", &W::VRK_610_d1AUTOCADPchange),
-    bindingOf(Reg::AUTOSET, "VRK_610_d1AUTOSETchange", &W::VRK_610_d1AUTOSETchange),
-    bindingOf(Reg::DEV, "VRK_610_d1DEVchange", &W::VRK_610_d1DEVchange),
-    bindingOf(Event::OnConnected, "VRK_610_d1Connected", &W::VRK_610_d1Connected),
+    bindingOf(Reg::AUTOCADM, &W::VRK_610_d1AUTOCADMchange),
+    bindingOf(Reg::AUTOCADP, &W::VRK_610_d1AUTOCADPchange),
+    bindingOf(Reg::AUTOSET, &W::VRK_610_d1AUTOSETchange),
+    bindingOf(Reg::DEV, &W::VRK_610_d1DEVchange),
+    bindingOf(Event::OnConnected, &W::VRK_610_d1Connected),
 };
 
 QString alignmentText(int signalType)

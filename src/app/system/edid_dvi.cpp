@@ -18,8 +18,8 @@ namespace {
 
 using W = TForm_EDIDDVI;
 constexpr std::array kBindings{
-    bindingOf(Reg::EDIDFMT, "VRK_610_d1EDIDFMTchange", &W::VRK_610_d1EDIDFMTchange),
-    bindingOf(Reg::EDIDRATE, "VRK_610_d1EDIDRATEchange", &W::VRK_610_d1EDIDRATEchange),
+    bindingOf(Reg::EDIDFMT, &W::VRK_610_d1EDIDFMTchange),
+    bindingOf(Reg::EDIDRATE, &W::VRK_610_d1EDIDRATEchange),
 };
 
 QString text(std::string_view s)

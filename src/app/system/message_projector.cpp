@@ -13,8 +13,8 @@ namespace {
 
 using W = TForm_MessageProjector;
 constexpr std::array kBindings{
-    bindingOf(Reg::MESSON, "VRK_610_d1MESSONchange", &W::VRK_610_d1MESSONchange),
-    bindingOf(Reg::MESSOFF, "VRK_610_d1MESSOFFchange", &W::VRK_610_d1MESSOFFchange),
+    bindingOf(Reg::MESSON, &W::VRK_610_d1MESSONchange),
+    bindingOf(Reg::MESSOFF, &W::VRK_610_d1MESSOFFchange),
 };
 
 /// MESSCTRL values: rewind the "on" / "off" message pointer, read the "on"

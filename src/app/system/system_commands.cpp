@@ -15,12 +15,6 @@ namespace varnel::app {
 namespace {
 
 using S = TSystemCommands;
-constexpr std::array kBindings{
-    bindingOf(Reg::LOCK, "VRK_610_d1LOCKchange", &S::VRK_610_d1LOCKchange),
-    bindingOf(Reg::STDBY, "VRK_610_d1STDBYchange", &S::VRK_610_d1STDBYchange),
-    bindingOf(Reg::STDBYEN, "VRK_610_d1STDBYENchange", &S::VRK_610_d1STDBYENchange),
-    bindingOf(Reg::MESSRATE, "VRK_610_d1MESSRATEchange", &S::VRK_610_d1MESSRATEchange),
-};
 
 /// MESSCTRL values that open the device's "on" and "off" messages for editing,
 /// and the one that ends the opening.
@@ -43,6 +37,12 @@ TSystemCommands::TSystemCommands(RoomContext &context) : QObject(context.host.ow
     setObjectName(QStringLiteral("TSystemCommands"));
     m_panel = new TStandByPanel(context.host.ownerWindow());
     m_panel->send = [this](int minutes) { driver().setSTDBYEN(std::uint32_t(minutes)); };
+    static constexpr std::array kBindings{
+        bindingOf(Reg::LOCK, &S::showLock),
+        bindingOf(Reg::STDBY, &S::VRK_610_d1STDBYchange),
+        bindingOf(Reg::STDBYEN, &S::VRK_610_d1STDBYENchange),
+        bindingOf(Reg::MESSRATE, &S::VRK_610_d1MESSRATEchange),
+    };
     bind(this, kBindings);
 }
 
@@ -161,11 +161,6 @@ void TSystemCommands::showLock()
     for (int i = 0; i < 3; ++i)
         if (m_lock[std::size_t(i)])
             m_lock[std::size_t(i)]->setText(lockCaption(LockItem(i), lock));
-}
-
-void TSystemCommands::VRK_610_d1LOCKchange(TVRK_610_d &, int)
-{
-    showLock();
 }
 
 void TSystemCommands::showStandBy()

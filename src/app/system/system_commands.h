@@ -33,7 +33,6 @@ public:
     QAction *rateItem(int i) const { return m_rates[std::size_t(i)]; }
     TStandByPanel &standByPanel() const { return *m_panel; }
 
-    void VRK_610_d1LOCKchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1STDBYchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1STDBYENchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1MESSRATEchange(TVRK_610_d &sender, int nroVarnel);

@@ -16,15 +16,15 @@ namespace {
 
 using A = TLogoArea;
 constexpr std::array kBindings{
-    app::bindingOf(Reg::LPLOGO1, "VRK_610_d1LPLOGO1change", &A::VRK_610_d1LPLOGO1change),
-    app::bindingOf(Reg::LPLOGO2, "VRK_610_d1LPLOGO2change", &A::VRK_610_d1LPLOGO2change),
-    app::bindingOf(Reg::LGLOGO1, "VRK_610_d1LGLOGO1change", &A::VRK_610_d1LGLOGO1change),
-    app::bindingOf(Reg::LGLOGO2, "VRK_610_d1LGLOGO2change", &A::VRK_610_d1LGLOGO2change),
-    app::bindingOf(Reg::LEMPTYL, "VRK_610_d1LEMPTYLchange", &A::VRK_610_d1LEMPTYLchange),
-    app::bindingOf(Reg::LEMPTYF, "VRK_610_d1LEMPTYFchange", &A::VRK_610_d1LEMPTYFchange),
-    app::bindingOf(Reg::LINFINDEX, "VRK_610_d1LINFINDEXchange", &A::VRK_610_d1LINFINDEXchange),
-    app::bindingOf(Reg::LINFPIXELSIZ, "VRK_610_d1LINFPIXELSIZchange", &A::VRK_610_d1LINFPIXELSIZchange),
-    app::bindingOf(Reg::LINFLINESIZ, "VRK_610_d1LINFLINESIZchange", &A::VRK_610_d1LINFLINESIZchange),
+    app::bindingOf(Reg::LPLOGO1, &A::VRK_610_d1LPLOGO1change),
+    app::bindingOf(Reg::LPLOGO2, &A::VRK_610_d1LPLOGO2change),
+    app::bindingOf(Reg::LGLOGO1, &A::VRK_610_d1LGLOGO1change),
+    app::bindingOf(Reg::LGLOGO2, &A::VRK_610_d1LGLOGO2change),
+    app::bindingOf(Reg::LEMPTYL, &A::VRK_610_d1LEMPTYLchange),
+    app::bindingOf(Reg::LEMPTYF, &A::VRK_610_d1LEMPTYFchange),
+    app::bindingOf(Reg::LINFINDEX, &A::VRK_610_d1LINFINDEXchange),
+    app::bindingOf(Reg::LINFPIXELSIZ, &A::VRK_610_d1LINFPIXELSIZchange),
+    app::bindingOf(Reg::LINFLINESIZ, &A::VRK_610_d1LINFLINESIZchange),
 };
 
 }  // namespace

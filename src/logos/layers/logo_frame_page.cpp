@@ -33,26 +33,6 @@ namespace varnel::logos {
 namespace {
 
 using P = TLogoFramePage;
-constexpr std::array kBindings{
-    app::bindingOf(Reg::LMODE, "VRK_610_d1LMODEchange", &P::VRK_610_d1LMODEchange),
-    app::bindingOf(Reg::LSTORE, "VRK_610_d1LSTOREchange", &P::VRK_610_d1LSTOREchange),
-    app::bindingOf(Reg::ICHM, "VRK_610_d1ICHMchange", &P::VRK_610_d1ICHMchange),
-    app::bindingOf(Reg::ICHP, "VRK_610_d1ICHPchange", &P::VRK_610_d1ICHPchange),
-    app::bindingOf(Reg::PCHAN, "VRK_610_d1PCHANchange", &P::VRK_610_d1PCHANchange),
-    app::bindingOf(Event::OnConnected, "VRK_610_d1Connected", &P::VRK_610_d1Connected),
-    app::bindingOf(Reg::LGLOGO1, "VRK_610_d1LGLOGO1change", &P::VRK_610_d1LGLOGO1change),
-    app::bindingOf(Reg::LGLOGO2, "VRK_610_d1LGLOGO2change", &P::VRK_610_d1LGLOGO2change),
-    app::bindingOf(Reg::LLUMTYPE, "VRK_610_d1LLUMTYPEchange", &P::VRK_610_d1LLUMTYPEchange),
-    app::bindingOf(Reg::LPIXELSIZ1M, "VRK_610_d1LPIXELSIZ1Mchange", &P::VRK_610_d1LPIXELSIZ1Mchange),
-    app::bindingOf(Reg::LLINESIZ1M, "VRK_610_d1LLINESIZ1Mchange", &P::VRK_610_d1LLINESIZ1Mchange),
-    app::bindingOf(Reg::LPIXELSIZ1P, "VRK_610_d1LPIXELSIZ1Pchange", &P::VRK_610_d1LPIXELSIZ1Pchange),
-    app::bindingOf(Reg::LLINESIZ1P, "VRK_610_d1LLINESIZ1Pchange", &P::VRK_610_d1LLINESIZ1Pchange),
-    app::bindingOf(Reg::LTIMECAP, "VRK_610_d1LTIMECAPchange", &P::VRK_610_d1LTIMECAPchange),
-    app::bindingOf(Reg::LNFRAMESCAP, "VRK_610_d1LNFRAMESCAPchange", &P::VRK_610_d1LNFRAMESCAPchange),
-    app::bindingOf(Reg::LREFRESHCAP, "VRK_610_d1LREFRESHCAPchange", &P::VRK_610_d1LREFRESHCAPchange),
-    app::bindingOf(Reg::LFMAXCAP, "VRK_610_d1LFMAXCAPchange", &P::VRK_610_d1LFMAXCAPchange),
-    app::bindingOf(Reg::LINFREFRESH, "VRK_610_d1LINFREFRESHchange", &P::VRK_610_d1LINFREFRESHchange),
-};
 
 }  // namespace
 
@@ -70,6 +50,26 @@ TLogoFramePage::TLogoFramePage(app::RoomContext &context) : QWidget(nullptr), Ro
     buildSide(kPreview);
     layout->addWidget(m_outputs);
     context.host.settingsPages()->addTab(this, QString::fromLatin1(kCaption));
+    static constexpr std::array kBindings{
+        app::bindingOf(Reg::LMODE, &P::showMode),
+        app::bindingOf(Reg::LSTORE, &P::VRK_610_d1LSTOREchange),
+        app::bindingOf(Reg::ICHM, &P::VRK_610_d1ICHMchange),
+        app::bindingOf(Reg::ICHP, &P::VRK_610_d1ICHPchange),
+        app::bindingOf(Reg::PCHAN, &P::VRK_610_d1PCHANchange),
+        app::bindingOf(Event::OnConnected, &P::VRK_610_d1Connected),
+        app::bindingOf(Reg::LGLOGO1, &P::VRK_610_d1LGLOGO1change),
+        app::bindingOf(Reg::LGLOGO2, &P::VRK_610_d1LGLOGO2change),
+        app::bindingOf(Reg::LLUMTYPE, &P::VRK_610_d1LLUMTYPEchange),
+        app::bindingOf(Reg::LPIXELSIZ1M, &P::VRK_610_d1LPIXELSIZ1Mchange),
+        app::bindingOf(Reg::LLINESIZ1M, &P::VRK_610_d1LLINESIZ1Mchange),
+        app::bindingOf(Reg::LPIXELSIZ1P, &P::VRK_610_d1LPIXELSIZ1Pchange),
+        app::bindingOf(Reg::LLINESIZ1P, &P::VRK_610_d1LLINESIZ1Pchange),
+        app::bindingOf(Reg::LTIMECAP, &P::VRK_610_d1LTIMECAPchange),
+        app::bindingOf(Reg::LNFRAMESCAP, &P::VRK_610_d1LNFRAMESCAPchange),
+        app::bindingOf(Reg::LREFRESHCAP, &P::VRK_610_d1LREFRESHCAPchange),
+        app::bindingOf(Reg::LFMAXCAP, &P::VRK_610_d1LFMAXCAPchange),
+        app::bindingOf(Reg::LINFREFRESH, &P::VRK_610_d1LINFREFRESHchange),
+    };
     bind(this, kBindings, NotifyRank::LogoMode);
     onTimer(app::TimerStep::StoringGauge, [this](const app::TickPhase &) { storeTick(); });
     showMode();
@@ -163,11 +163,6 @@ void TLogoFramePage::settingsDeactivated()
 }
 
 // --- reports -----------------------------------------------------------------------------------
-
-void TLogoFramePage::VRK_610_d1LMODEchange(TVRK_610_d &, int)
-{
-    showMode();
-}
 
 void TLogoFramePage::showMode()
 {

@@ -92,7 +92,6 @@ public:
     /// main window is the active one (judged once the event loop has settled).
     void settingsDeactivated();
 
-    void VRK_610_d1LMODEchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1LSTOREchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1ICHMchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1ICHPchange(TVRK_610_d &sender, int nroVarnel);

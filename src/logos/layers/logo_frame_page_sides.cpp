@@ -9,6 +9,7 @@
 #include "logos/layers/logo_page_side_regs.h"
 #include "logos/layers/scaled_slider.h"
 #include "widgets/binding/register_slider.h"
+#include "widgets/controls/named_widgets.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -29,6 +30,8 @@ namespace varnel::logos {
 
 namespace {
 
+const app::GridSpacing kSideGrid{QMargins(4, 2, 4, 2), 2, 4};
+
 constexpr std::array<const char *, 4> kPictureCaptions{"H. pos", "H. size", "V. pos", "V. size"};
 
 /// The register's mnemonic, the stem of its controls' names (static text).
@@ -41,15 +44,6 @@ QGroupBox *makeGroup(const QString &title, const QString &name, QWidget *host)
 {
     auto *g = new QGroupBox(title, host);
     g->setObjectName(name);
-    return g;
-}
-
-QGridLayout *compactGrid(QWidget *host)
-{
-    auto *g = new QGridLayout(host);
-    g->setContentsMargins(4, 2, 4, 2);
-    g->setVerticalSpacing(2);
-    g->setHorizontalSpacing(4);
     return g;
 }
 
@@ -131,7 +125,7 @@ QGroupBox *TLogoFramePage::buildLogoGroup(int side, int slot, QWidget *host)
     const SideRegs &r = kSideRegs[std::size_t(side)];
     const QString tag = QString::fromLatin1(r.tag);
     QGroupBox *g = makeGroup(QStringLiteral("Logo %1").arg(slot), QStringLiteral("groupLogo%1%2").arg(slot).arg(tag), host);
-    auto *grid = compactGrid(g);
+    auto *grid = app::compactGrid(g, kSideGrid);
     auto *label = new QLabel(g);
     label->setObjectName(QStringLiteral("labelLogo%1%2").arg(slot).arg(tag));
     m_sides[std::size_t(side)].logoLabels[std::size_t(slot - 1)] = label;
@@ -186,7 +180,7 @@ QGroupBox *TLogoFramePage::buildFadeGroup(int side, QWidget *host)
 {
     const QString tag = QString::fromLatin1(kSideRegs[std::size_t(side)].tag);
     QGroupBox *g = makeGroup(QStringLiteral("Logo fade"), QStringLiteral("groupLogoFade") + tag, host);
-    auto *grid = compactGrid(g);
+    auto *grid = app::compactGrid(g, kSideGrid);
     const picture::SliderWidgets w = picture::makeSliderWidgets(QStringLiteral("LLOGODUR") + tag, QStringLiteral("Duration"), grid, 0);
     w.edit->installEventFilter(this);  // a click selects the whole text
     if (!m_fade) {
@@ -205,7 +199,7 @@ QGroupBox *TLogoFramePage::buildCaptureGroup(int side, QWidget *host)
 {
     const QString tag = QString::fromLatin1(kSideRegs[std::size_t(side)].tag);
     QGroupBox *g = makeGroup(QStringLiteral("Capture"), QStringLiteral("groupCapture") + tag, host);
-    auto *grid = compactGrid(g);
+    auto *grid = app::compactGrid(g, kSideGrid);
     std::vector<picture::RegisterSliderRow> rows;
     const std::array<std::tuple<Reg, const char *, const char *, int>, 4> capture{{
         {Reg::LHPCAP, "LHPCAP", "H. pos", 0},
@@ -233,7 +227,7 @@ QGroupBox *TLogoFramePage::buildLumaGroup(int side, QWidget *host)
     const bool preview = side == kPreview;
     const QString tag = QString::fromLatin1(kSideRegs[std::size_t(side)].tag);
     QGroupBox *g = makeGroup(QStringLiteral("Luma Key"), QStringLiteral("groupLuma") + tag, host);
-    auto *grid = compactGrid(g);
+    auto *grid = app::compactGrid(g, kSideGrid);
     picture::RegisterSliderRow level{.name = preview ? "LLEVELP" : "LLEVEL", .reg = Reg::LLEVEL,
                                      .caption = QStringLiteral("Luma Key")};
     picture::RegisterSliderRow colour{.name = preview ? "LBACKCOLORP" : "LBACKCOLOR", .reg = Reg::LBACKCOLOR,
@@ -266,7 +260,7 @@ QGroupBox *TLogoFramePage::buildPictureGroup(int side, QWidget *host)
     const SideRegs &r = kSideRegs[std::size_t(side)];
     const QString tag = QString::fromLatin1(r.tag);
     QGroupBox *g = makeGroup(QStringLiteral("Picture"), QStringLiteral("groupPicture") + tag, host);
-    auto *grid = compactGrid(g);
+    auto *grid = app::compactGrid(g, kSideGrid);
     Side &s = m_sides[std::size_t(side)];
     for (std::size_t i = 0; i < r.picture.size(); ++i) {
         // Second views of the "Image" page's sliders, bound once every page exists.

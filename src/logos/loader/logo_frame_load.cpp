@@ -2,13 +2,14 @@
 
 #include "core/format/caption_text.h"
 #include "core/model/model_catalogue.h"
+#include "core/pictures/picture_loader.h"
 #include "core/settings/data_folder.h"
 #include "logos/loader/image_history.h"
 #include "logos/loader/logo_form_progress.h"
 #include "logos/loader/luma_level_group.h"
 #include "logos/loader/picture_area.h"
 #include "logos/loader/picture_drop.h"
-#include "core/pictures/picture_loader.h"
+#include "widgets/controls/named_widgets.h"
 #include "widgets/controls/small_combo.h"
 
 #include <QCloseEvent>
@@ -33,11 +34,11 @@ namespace {
 
 using F = TLogoFrameLoad;
 constexpr std::array kBindings{
-    app::bindingOf(Reg::LMODE, "VRK_610_d1LMODEchange", &F::VRK_610_d1LMODEchange),
-    app::bindingOf(Reg::LLEVEL, "VRK_610_d1LLEVELchange", &F::VRK_610_d1LLEVELchange),
-    app::bindingOf(Reg::LLUMTYPE, "VRK_610_d1LLUMTYPEchange", &F::VRK_610_d1LLUMTYPEchange),
-    app::bindingOf(Reg::LEMPTYL, "VRK_610_d1LEMPTYLchange", &F::VRK_610_d1LEMPTYLchange),
-    app::bindingOf(Reg::LEMPTYF, "VRK_610_d1LEMPTYFchange", &F::VRK_610_d1LEMPTYFchange),
+    app::bindingOf(Reg::LMODE, &F::VRK_610_d1LMODEchange),
+    app::bindingOf(Reg::LLEVEL, &F::VRK_610_d1LLEVELchange),
+    app::bindingOf(Reg::LLUMTYPE, &F::VRK_610_d1LLUMTYPEchange),
+    app::bindingOf(Reg::LEMPTYL, &F::VRK_610_d1LEMPTYLchange),
+    app::bindingOf(Reg::LEMPTYF, &F::VRK_610_d1LEMPTYFchange),
 };
 
 /// The settings file keeps the colour as 0x00BBGGRR.
@@ -49,13 +50,6 @@ QColor colourFromSettings(int bgr)
 int colourToSettings(const QColor &c)
 {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-QPushButton *button(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 }  // namespace
@@ -146,10 +140,10 @@ QWidget *TLogoFrameLoad::buildPictureGroup()
     auto *group = new QGroupBox(QStringLiteral(" Picture "), this);
     group->setObjectName(QStringLiteral("GroupBox_Picture"));
     auto *l = new QVBoxLayout(group);
-    m_load = button(QStringLiteral("&Load..."), "Button_Load", group);
-    m_save = button(QStringLiteral("&Save..."), "Button_Save", group);
-    m_transfer = button(QStringLiteral("Transfer &to Device"), "Button_Transfer", group);
-    m_retrieve = button(QStringLiteral("Retreive &from Device"), "Button_Retrieve", group);
+    m_load = app::namedButton(QStringLiteral("&Load..."), "Button_Load", group);
+    m_save = app::namedButton(QStringLiteral("&Save..."), "Button_Save", group);
+    m_transfer = app::namedButton(QStringLiteral("Transfer &to Device"), "Button_Transfer", group);
+    m_retrieve = app::namedButton(QStringLiteral("Retreive &from Device"), "Button_Retrieve", group);
     m_retrieve->hide();  // the retrieving direction is not offered to the operator
     for (QPushButton *b : {m_load, m_save, m_transfer, m_retrieve})
         l->addWidget(b);
@@ -223,7 +217,7 @@ QWidget *TLogoFrameLoad::buildColourGroup()
     m_colourBox->setFrameShape(QFrame::Box);
     m_colourBox->setFixedSize(40, 22);
     m_colourBox->setAutoFillBackground(true);
-    m_colourButton = button(QStringLiteral("..."), "Button_BackgroundColor", group);
+    m_colourButton = app::namedButton(QStringLiteral("..."), "Button_BackgroundColor", group);
     m_colourButton->setFixedWidth(32);
     for (QWidget *w : {static_cast<QWidget *>(m_colourBox), static_cast<QWidget *>(m_colourButton)})
         w->setToolTip(QStringLiteral("BackGround Color"));

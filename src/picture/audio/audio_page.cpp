@@ -21,19 +21,19 @@ namespace {
 
 using P = TAudioPage;
 constexpr std::array kBindings{
-    app::bindingOf(Reg::AMUTEM, "VRK_610_d1AMUTEMchange", &P::VRK_610_d1AMUTEMchange),
-    app::bindingOf(Reg::AMUTEP, "VRK_610_d1AMUTEPchange", &P::VRK_610_d1AMUTEPchange),
-    app::bindingOf(Reg::AAUXMM, "VRK_610_d1AAUXMMchange", &P::VRK_610_d1AAUXMMchange),
-    app::bindingOf(Reg::AAUXMP, "VRK_610_d1AAUXMPchange", &P::VRK_610_d1AAUXMPchange),
-    app::bindingOf(Reg::AMONOM, "VRK_610_d1AMONOMchange", &P::VRK_610_d1AMONOMchange),
-    app::bindingOf(Reg::AMONOP, "VRK_610_d1AMONOPchange", &P::VRK_610_d1AMONOPchange),
-    app::bindingOf(Reg::AMODEM, "VRK_610_d1AMODEMchange", &P::VRK_610_d1AMODEMchange),
-    app::bindingOf(Reg::AMODEP, "VRK_610_d1AMODEPchange", &P::VRK_610_d1AMODEPchange),
-    app::bindingOf(Reg::ACHANM, "VRK_610_d1ACHANMchange", &P::VRK_610_d1ACHANMchange),
-    app::bindingOf(Reg::ACHANP, "VRK_610_d1ACHANPchange", &P::VRK_610_d1ACHANPchange),
-    app::bindingOf(Reg::ALEV, "VRK_610_d1ALEVchange", &P::VRK_610_d1ALEVchange),
-    app::bindingOf(Reg::ABAL, "VRK_610_d1ABALchange", &P::VRK_610_d1ABALchange),
-    app::bindingOf(Reg::PCHAN, "VRK_610_d1PCHANchange", &P::VRK_610_d1PCHANchange),
+    app::bindingOf(Reg::AMUTEM, &P::VRK_610_d1AMUTEMchange),
+    app::bindingOf(Reg::AMUTEP, &P::VRK_610_d1AMUTEPchange),
+    app::bindingOf(Reg::AAUXMM, &P::VRK_610_d1AAUXMMchange),
+    app::bindingOf(Reg::AAUXMP, &P::VRK_610_d1AAUXMPchange),
+    app::bindingOf(Reg::AMONOM, &P::VRK_610_d1AMONOMchange),
+    app::bindingOf(Reg::AMONOP, &P::VRK_610_d1AMONOPchange),
+    app::bindingOf(Reg::AMODEM, &P::VRK_610_d1AMODEMchange),
+    app::bindingOf(Reg::AMODEP, &P::VRK_610_d1AMODEPchange),
+    app::bindingOf(Reg::ACHANM, &P::VRK_610_d1ACHANMchange),
+    app::bindingOf(Reg::ACHANP, &P::VRK_610_d1ACHANPchange),
+    app::bindingOf(Reg::ALEV, &P::VRK_610_d1ALEVchange),
+    app::bindingOf(Reg::ABAL, &P::VRK_610_d1ABALchange),
+    app::bindingOf(Reg::PCHAN, &P::VRK_610_d1PCHANchange),
 };
 
 // The registers of one output's controls.

@@ -3,6 +3,7 @@
 #include "core/format/number_format.h"
 #include "picture/effects/effect_text.h"
 #include "picture/effects/effects_panel_parts.h"
+#include "widgets/controls/named_widgets.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -65,7 +66,7 @@ void TEffectAnimations::build(bool opening, QWidget *host)
     row->setHorizontalSpacing(4);
     row->setVerticalSpacing(0);
     const QString caption = opening ? QStringLiteral("Opening Duration") : QStringLiteral("Closing Duration");
-    auto *label = makeEffectsLabel(caption, opening ? QStringLiteral("labelOpeningDuration")
+    auto *label = app::namedLabel(caption, opening ? QStringLiteral("labelOpeningDuration")
                                                     : QStringLiteral("labelClosingDuration"), duration);
     auto *spin = new QSpinBox(duration);
     spin->setObjectName(opening ? QStringLiteral("Spin_EFFOPNDUR") : QStringLiteral("Spin_EFFCLSDUR"));

@@ -1,6 +1,7 @@
 #include "picture/effects/effect_border_tab.h"
 
 #include "picture/effects/effects_panel_parts.h"
+#include "widgets/controls/named_widgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,7 +39,7 @@ TEffectBorderTab::TEffectBorderTab()
     const char *stems[] = {"EFFPI", "EFFPJ", "ShadowColor"};
     for (int i = 0; i < 3; ++i) {
         const QString stem = QLatin1String(stems[i]);
-        auto *label = makeEffectsLabel(QStringLiteral("..."), QStringLiteral("Label_%1").arg(stem), group);
+        auto *label = app::namedLabel(QStringLiteral("..."), QStringLiteral("Label_%1").arg(stem), group);
         auto *bar = new QScrollBar(Qt::Horizontal, group);
         bar->setObjectName(QStringLiteral("ScrollBar_%1").arg(stem));
         bar->setAccessibleName(i == 0 ? QStringLiteral("Border size")

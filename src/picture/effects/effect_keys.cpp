@@ -19,24 +19,6 @@ namespace varnel::picture {
 namespace {
 
 using K = TEffectKeys;
-constexpr std::array kBindings{
-    app::bindingOf(Reg::EFFECT, "VRK_610_d1EFFECTchange", &K::VRK_610_d1EFFECTchange),
-    app::bindingOf(Reg::EFFPA, "VRK_610_d1EFFPAchange", &K::VRK_610_d1EFFPAchange),
-    app::bindingOf(Reg::EFFPB, "VRK_610_d1EFFPBchange", &K::VRK_610_d1EFFPBchange),
-    app::bindingOf(Reg::EFFPC, "VRK_610_d1EFFPCchange", &K::VRK_610_d1EFFPCchange),
-    app::bindingOf(Reg::EFFPD, "VRK_610_d1EFFPDchange", &K::VRK_610_d1EFFPDchange),
-    app::bindingOf(Reg::EFFPE, "VRK_610_d1EFFPEchange", &K::VRK_610_d1EFFPEchange),
-    app::bindingOf(Reg::EFFPF, "VRK_610_d1EFFPFchange", &K::VRK_610_d1EFFPFchange),
-    app::bindingOf(Reg::EFFPG, "VRK_610_d1EFFPGchange", &K::VRK_610_d1EFFPGchange),
-    app::bindingOf(Reg::EFFPH, "VRK_610_d1EFFPHchange", &K::VRK_610_d1EFFPHchange),
-    app::bindingOf(Reg::EFFOPT, "VRK_610_d1EFFOPTchange", &K::VRK_610_d1EFFOPTchange),
-    app::bindingOf(Reg::EFFNOSCAL, "VRK_610_d1EFFNOSCALchange", &K::VRK_610_d1EFFNOSCALchange),
-    app::bindingOf(Reg::EFFINDEX, "VRK_610_d1EFFINDEXchange", &K::VRK_610_d1EFFINDEXchange),
-    app::bindingOf(Reg::EFFBTN, "VRK_610_d1EFFBTNchange", &K::VRK_610_d1EFFBTNchange),
-    app::bindingOf(Reg::EFFON, "VRK_610_d1EFFONchange", &K::VRK_610_d1EFFONchange),
-    app::bindingOf(Reg::EFFENABLE, "VRK_610_d1EFFENABLEchange", &K::VRK_610_d1EFFENABLEchange),
-    app::bindingOf(Reg::queryall, "VRK_610_d1QUERYALLchange", &K::VRK_610_d1QUERYALLchange),
-};
 
 /// The values of the duration menu, in tenths ("0.5s" .. "5s").
 constexpr std::array<std::uint32_t, 6> kMenuDurations{5, 10, 20, 30, 40, 50};
@@ -96,6 +78,25 @@ TEffectKeys::TEffectKeys(app::RoomContext &context)
         refreshDemo();
     });
     refreshDemo();
+
+    static constexpr std::array kBindings{
+        app::bindingOf(Reg::EFFECT, &K::VRK_610_d1EFFECTchange),
+        app::bindingOf(Reg::EFFPA, &K::VRK_610_d1EFFPAchange),
+        app::bindingOf(Reg::EFFPB, &K::VRK_610_d1EFFPBchange),
+        app::bindingOf(Reg::EFFPC, &K::VRK_610_d1EFFPCchange),
+        app::bindingOf(Reg::EFFPD, &K::VRK_610_d1EFFPDchange),
+        app::bindingOf(Reg::EFFPE, &K::VRK_610_d1EFFPEchange),
+        app::bindingOf(Reg::EFFPF, &K::VRK_610_d1EFFPFchange),
+        app::bindingOf(Reg::EFFPG, &K::VRK_610_d1EFFPGchange),
+        app::bindingOf(Reg::EFFPH, &K::VRK_610_d1EFFPHchange),
+        app::bindingOf(Reg::EFFOPT, &K::VRK_610_d1EFFOPTchange),
+        app::bindingOf(Reg::EFFNOSCAL, &K::redrawByIndex),
+        app::bindingOf(Reg::EFFINDEX, &K::VRK_610_d1EFFINDEXchange),
+        app::bindingOf(Reg::EFFBTN, &K::refreshRunningLock),
+        app::bindingOf(Reg::EFFON, &K::VRK_610_d1EFFONchange),
+        app::bindingOf(Reg::EFFENABLE, &K::VRK_610_d1EFFENABLEchange),
+        app::bindingOf(Reg::queryall, &K::VRK_610_d1QUERYALLchange),
+    };
 
     bind(this, kBindings, NotifyRank::Effects);
     onTimer(app::TimerStep::EffectKeyGlyphs, [this](const app::TickPhase &) { recomputeIcons(false); });
@@ -392,11 +393,6 @@ void TEffectKeys::VRK_610_d1EFFOPTchange(TVRK_610_d &, int)
     m_panel->showBorderOption(driver().EFFOPT());
 }
 
-void TEffectKeys::VRK_610_d1EFFNOSCALchange(TVRK_610_d &, int)
-{
-    redrawByIndex();
-}
-
 void TEffectKeys::VRK_610_d1EFFINDEXchange(TVRK_610_d &, int)
 {
     recomputeIcons(true);
@@ -404,11 +400,6 @@ void TEffectKeys::VRK_610_d1EFFINDEXchange(TVRK_610_d &, int)
         m_panel->showType(m_slots.keyType(m_slots.currentSlot()));
         redrawByIndex();
     }
-    refreshRunningLock();
-}
-
-void TEffectKeys::VRK_610_d1EFFBTNchange(TVRK_610_d &, int)
-{
     refreshRunningLock();
 }
 

@@ -67,9 +67,7 @@ public:
     void VRK_610_d1EFFPGchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1EFFPHchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1EFFOPTchange(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1EFFNOSCALchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1EFFINDEXchange(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1EFFBTNchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1EFFONchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1EFFENABLEchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1QUERYALLchange(TVRK_610_d &sender, int nroVarnel);

@@ -2,14 +2,15 @@
 
 #include "core/model/model_catalogue.h"
 #include "core/settings/data_folder.h"
-#include "widgets/binding/register_slider.h"
-#include "widgets/controls/small_combo.h"
 #include "picture/effects/effect_animations.h"
 #include "picture/effects/effect_border_tab.h"
 #include "picture/effects/effect_mask_tab.h"
 #include "picture/effects/effect_pip_tab.h"
 #include "picture/effects/effect_text.h"
 #include "picture/effects/effects_panel_parts.h"
+#include "widgets/binding/register_slider.h"
+#include "widgets/controls/named_widgets.h"
+#include "widgets/controls/small_combo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,7 +117,7 @@ void TEffectsPanel::buildTop(QWidget *host)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(0);
-    auto *caption = makeEffectsLabel(QStringLiteral("Time"), QStringLiteral("Label_EFFDUR"), m_durationRow);
+    auto *caption = app::namedLabel(QStringLiteral("Time"), QStringLiteral("Label_EFFDUR"), m_durationRow);
     m_durationBar = new QScrollBar(Qt::Horizontal, m_durationRow);
     m_durationBar->setObjectName(QStringLiteral("ScrollBar_EFFDUR"));
     m_durationBar->setAccessibleName(QStringLiteral("Time"));
@@ -127,8 +128,8 @@ void TEffectsPanel::buildTop(QWidget *host)
     m_durationEdit = makeEffectsEdit(QStringLiteral("Edit_EFFDUR"), QStringLiteral("Time value"), m_durationRow);
     caption->setBuddy(m_durationEdit);
     m_holding = makeEffectsToggle(QStringLiteral("Holding"), QStringLiteral("buttonHolding"), m_durationRow);
-    auto *low = makeEffectsLabel(QStringLiteral("0.5s"), QStringLiteral("labelDurationMin"), m_durationRow);
-    auto *high = makeEffectsLabel(QStringLiteral("25s"), QStringLiteral("labelDurationMax"), m_durationRow);
+    auto *low = app::namedLabel(QStringLiteral("0.5s"), QStringLiteral("labelDurationMin"), m_durationRow);
+    auto *high = app::namedLabel(QStringLiteral("25s"), QStringLiteral("labelDurationMax"), m_durationRow);
     QFont small = low->font();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     low->setFont(small);

@@ -1,6 +1,7 @@
 #include "picture/effects/effects_panel_parts.h"
 
 #include "widgets/binding/register_slider.h"
+#include "widgets/controls/named_widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,17 +23,9 @@ QLineEdit *makeEffectsEdit(const QString &name, const QString &accessible, QWidg
     return e;
 }
 
-QLabel *makeEffectsLabel(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 QPushButton *makeEffectsToggle(const QString &text, const QString &name, QWidget *parent)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
+    auto *b = app::namedButton(text, name, parent);
     b->setCheckable(true);
     b->setFocusPolicy(Qt::TabFocus);
     return b;
@@ -67,7 +60,7 @@ SlotRow addSlotRow(app::RoomContext &context, TEffectSlots &model, QWidget *host
                    const char *name, Reg reg, const QString &caption, QObject *owner)
 {
     const QString stem = QLatin1String(name);
-    auto *label = makeEffectsLabel(caption, QStringLiteral("Label_%1").arg(stem), host);
+    auto *label = app::namedLabel(caption, QStringLiteral("Label_%1").arg(stem), host);
     auto *bar = new QScrollBar(Qt::Horizontal, host);
     bar->setObjectName(QStringLiteral("ScrollBar_%1").arg(stem));
     bar->setAccessibleName(caption);

@@ -24,7 +24,6 @@ class TSlotSlider;
 inline constexpr int kEffectsLargeStep = 10;
 
 QLineEdit *makeEffectsEdit(const QString &name, const QString &accessible, QWidget *parent);
-QLabel *makeEffectsLabel(const QString &text, const QString &name, QWidget *parent);
 QPushButton *makeEffectsToggle(const QString &text, const QString &name, QWidget *parent);
 /// Shows a control without letting the operator change it.
 void displayOnly(QWidget *w);

@@ -14,19 +14,19 @@ namespace {
 
 using F = TForm_CadragePIP;
 constexpr std::array kBindings{
-    app::bindingOf(Reg::EFFPA, "VRK_610_d1EFFPAchange", &F::VRK_610_d1EFFPAchange),
-    app::bindingOf(Reg::EFFPB, "VRK_610_d1EFFPBchange", &F::VRK_610_d1EFFPBchange),
-    app::bindingOf(Reg::EFFPC, "VRK_610_d1EFFPCchange", &F::VRK_610_d1EFFPCchange),
-    app::bindingOf(Reg::EFFPD, "VRK_610_d1EFFPDchange", &F::VRK_610_d1EFFPDchange),
-    app::bindingOf(Reg::EFFPE, "VRK_610_d1EFFPEchange", &F::VRK_610_d1EFFPEchange),
-    app::bindingOf(Reg::EFFPF, "VRK_610_d1EFFPFchange", &F::VRK_610_d1EFFPFchange),
-    app::bindingOf(Reg::EFFPG, "VRK_610_d1EFFPGchange", &F::VRK_610_d1EFFPGchange),
-    app::bindingOf(Reg::EFFPH, "VRK_610_d1EFFPHchange", &F::VRK_610_d1EFFPHchange),
-    app::bindingOf(Reg::EFFNOSCAL, "VRK_610_d1EFFNOSCALchange", &F::VRK_610_d1EFFNOSCALchange),
-    app::bindingOf(Reg::PIPIMGHSIZ, "VRK_610_d1PIPIMGHSIZchange", &F::VRK_610_d1PIPIMGHSIZchange),
-    app::bindingOf(Reg::PIPIMGVSIZ, "VRK_610_d1PIPIMGVSIZchange", &F::VRK_610_d1PIPIMGVSIZchange),
-    app::bindingOf(Reg::OHSIZM, "VRK_610_d1OHSIZMchange", &F::VRK_610_d1OHSIZMchange),
-    app::bindingOf(Reg::OVSIZM, "VRK_610_d1OVSIZMchange", &F::VRK_610_d1OVSIZMchange),
+    app::bindingOf(Reg::EFFPA, &F::VRK_610_d1EFFPAchange),
+    app::bindingOf(Reg::EFFPB, &F::VRK_610_d1EFFPBchange),
+    app::bindingOf(Reg::EFFPC, &F::VRK_610_d1EFFPCchange),
+    app::bindingOf(Reg::EFFPD, &F::VRK_610_d1EFFPDchange),
+    app::bindingOf(Reg::EFFPE, &F::VRK_610_d1EFFPEchange),
+    app::bindingOf(Reg::EFFPF, &F::VRK_610_d1EFFPFchange),
+    app::bindingOf(Reg::EFFPG, &F::VRK_610_d1EFFPGchange),
+    app::bindingOf(Reg::EFFPH, &F::VRK_610_d1EFFPHchange),
+    app::bindingOf(Reg::EFFNOSCAL, &F::VRK_610_d1EFFNOSCALchange),
+    app::bindingOf(Reg::PIPIMGHSIZ, &F::VRK_610_d1PIPIMGHSIZchange),
+    app::bindingOf(Reg::PIPIMGVSIZ, &F::VRK_610_d1PIPIMGVSIZchange),
+    app::bindingOf(Reg::OHSIZM, &F::VRK_610_d1OHSIZMchange),
+    app::bindingOf(Reg::OVSIZM, &F::VRK_610_d1OVSIZMchange),
 };
 
 }  // namespace

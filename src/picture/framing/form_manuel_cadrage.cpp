@@ -18,14 +18,14 @@ namespace {
 
 using M = TForm_ManuelCadrage;
 constexpr std::array kBindings{
-    app::bindingOf(Reg::EFFPA, "VRK_610_d1EFFPAchange", &M::VRK_610_d1EFFPAchange),
-    app::bindingOf(Reg::EFFPB, "VRK_610_d1EFFPBchange", &M::VRK_610_d1EFFPBchange),
-    app::bindingOf(Reg::EFFPC, "VRK_610_d1EFFPCchange", &M::VRK_610_d1EFFPCchange),
-    app::bindingOf(Reg::EFFPD, "VRK_610_d1EFFPDchange", &M::VRK_610_d1EFFPDchange),
-    app::bindingOf(Reg::EFFPE, "VRK_610_d1EFFPEchange", &M::VRK_610_d1EFFPEchange),
-    app::bindingOf(Reg::EFFPF, "VRK_610_d1EFFPFchange", &M::VRK_610_d1EFFPFchange),
-    app::bindingOf(Reg::EFFPG, "VRK_610_d1EFFPGchange", &M::VRK_610_d1EFFPGchange),
-    app::bindingOf(Reg::EFFPH, "VRK_610_d1EFFPHchange", &M::VRK_610_d1EFFPHchange),
+    app::bindingOf(Reg::EFFPA, &M::VRK_610_d1EFFPAchange),
+    app::bindingOf(Reg::EFFPB, &M::VRK_610_d1EFFPBchange),
+    app::bindingOf(Reg::EFFPC, &M::VRK_610_d1EFFPCchange),
+    app::bindingOf(Reg::EFFPD, &M::VRK_610_d1EFFPDchange),
+    app::bindingOf(Reg::EFFPE, &M::VRK_610_d1EFFPEchange),
+    app::bindingOf(Reg::EFFPF, &M::VRK_610_d1EFFPFchange),
+    app::bindingOf(Reg::EFFPG, &M::VRK_610_d1EFFPGchange),
+    app::bindingOf(Reg::EFFPH, &M::VRK_610_d1EFFPHchange),
 };
 
 std::optional<std::size_t> fieldIndex(Reg reg)
@@ -144,7 +144,6 @@ void TForm_ManuelCadrage::build()
     connect(ok, &QPushButton::clicked, this, &QWidget::hide);
     grid->addWidget(ok, 6, 3);
 }
-
 
 QSpinBox *TForm_ManuelCadrage::spin(Reg reg) const
 {

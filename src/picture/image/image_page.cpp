@@ -2,6 +2,7 @@
 
 #include "core/model/model_catalogue.h"
 #include "widgets/controls/named_label.h"
+#include "widgets/controls/named_widgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,19 +17,21 @@ namespace varnel::picture {
 
 namespace {
 
+const app::GridSpacing kImageGrid{QMargins(2, 2, 2, 2), 3, 6};
+
 using P = TImagePage;
 using app::Adjustment;
 constexpr std::array kBindings{
-    app::bindingOf(Reg::ICHM, "VRK_610_d1ICHMchange", &P::VRK_610_d1ICHMchange),
-    app::bindingOf(Reg::ICHP, "VRK_610_d1ICHPchange", &P::VRK_610_d1ICHPchange),
-    app::bindingOf(Reg::ICHNM, "VRK_610_d1ICHNMchange", &P::VRK_610_d1ICHNMchange),
-    app::bindingOf(Reg::ICHNP, "VRK_610_d1ICHNPchange", &P::VRK_610_d1ICHNPchange),
-    app::bindingOf(Reg::REFSTAM, "VRK_610_d1REFSTAMchange", &P::VRK_610_d1REFSTAMchange),
-    app::bindingOf(Reg::PRGBI, "VRK_610_d1PRGBIchange", &P::VRK_610_d1PRGBIchange),
-    app::bindingOf(Reg::IFAMM, "VRK_610_d1IFAMMchange", &P::VRK_610_d1IFAMMchange),
-    app::bindingOf(Reg::IFAMP, "VRK_610_d1IFAMPchange", &P::VRK_610_d1IFAMPchange),
-    app::bindingOf(Reg::OASPM, "VRK_610_d1OASPMchange", &P::VRK_610_d1OASPMchange),
-    app::bindingOf(Reg::OASPP, "VRK_610_d1OASPPchange", &P::VRK_610_d1OASPPchange),
+    app::bindingOf(Reg::ICHM, &P::VRK_610_d1ICHMchange),
+    app::bindingOf(Reg::ICHP, &P::VRK_610_d1ICHPchange),
+    app::bindingOf(Reg::ICHNM, &P::VRK_610_d1ICHNMchange),
+    app::bindingOf(Reg::ICHNP, &P::VRK_610_d1ICHNPchange),
+    app::bindingOf(Reg::REFSTAM, &P::VRK_610_d1REFSTAMchange),
+    app::bindingOf(Reg::PRGBI, &P::VRK_610_d1PRGBIchange),
+    app::bindingOf(Reg::IFAMM, &P::VRK_610_d1IFAMMchange),
+    app::bindingOf(Reg::IFAMP, &P::VRK_610_d1IFAMPchange),
+    app::bindingOf(Reg::OASPM, &P::VRK_610_d1OASPMchange),
+    app::bindingOf(Reg::OASPP, &P::VRK_610_d1OASPPchange),
 };
 
 constexpr int kPreviewTab = 1;
@@ -108,15 +111,6 @@ QLabel *makeNotAvailablePanel(QWidget *host, const char *name)
     return l;
 }
 
-QGridLayout *compactGrid(QWidget *host)
-{
-    auto *g = new QGridLayout(host);
-    g->setContentsMargins(2, 2, 2, 2);
-    g->setVerticalSpacing(3);
-    g->setHorizontalSpacing(6);
-    return g;
-}
-
 }  // namespace
 
 TImagePage::TImagePage(app::RoomContext &context) : QWidget(nullptr), Room(context)
@@ -177,8 +171,8 @@ QWidget *TImagePage::buildImageSubPage(bool preview, QWidget *host)
     columns->addWidget(leftHost);
     columns->addWidget(rightHost);
     layout->addLayout(columns);
-    QGridLayout *leftGrid = compactGrid(leftHost);
-    QGridLayout *rightGrid = compactGrid(rightHost);
+    QGridLayout *leftGrid = app::compactGrid(leftHost, kImageGrid);
+    QGridLayout *rightGrid = app::compactGrid(rightHost, kImageGrid);
     s.sliders->build(
         {
             row(stem(preview, "HPOSM", "HPOSP"), r.hpos, "H. pos", c1, 0, 255, 128),
@@ -208,7 +202,7 @@ QWidget *TImagePage::buildImageSubPage(bool preview, QWidget *host)
 
     auto *choices = new QWidget(page);
     choices->setObjectName(QStringLiteral("panelImageChoices%1").arg(tag));
-    auto *grid = compactGrid(choices);
+    auto *grid = app::compactGrid(choices, kImageGrid);
     auto *inputCaption = namedLabel(QStringLiteral("Input Aspect ratio"), QStringLiteral("labelIASP%1").arg(tag), choices);
     s.inputAspect = new TSmallCombo(choices);
     s.inputAspect->setObjectName(QStringLiteral("Combo_IASP%1").arg(tag));
@@ -277,7 +271,7 @@ QWidget *TImagePage::buildZoomSubPage(bool preview, QWidget *host)
     auto *layout = new QVBoxLayout(page);
     auto *sliderHost = new QWidget(page);
     sliderHost->setObjectName(QStringLiteral("panelZoom%1").arg(tag));
-    QGridLayout *grid = compactGrid(sliderHost);
+    QGridLayout *grid = app::compactGrid(sliderHost, kImageGrid);
     const TConversion *zoom = &m_conversionZoom;
     s.sliders->build(
         {

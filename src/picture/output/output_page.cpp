@@ -12,23 +12,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-
 namespace varnel::picture {
 
 namespace {
 using P = TOutputPage;
-constexpr std::array kBindings{
-    app::bindingOf(Reg::OFMTM, "VRK_610_d1OFMTMchange", &P::VRK_610_d1OFMTMchange),
-    app::bindingOf(Reg::OFMTP, "VRK_610_d1OFMTPchange", &P::VRK_610_d1OFMTPchange),
-    app::bindingOf(Reg::ORATEM, "VRK_610_d1ORATEMchange", &P::VRK_610_d1ORATEMchange),
-    app::bindingOf(Reg::REFREQM, "VRK_610_d1REFREQMchange", &P::VRK_610_d1REFREQMchange),
-    app::bindingOf(Reg::REFSTAM, "VRK_610_d1REFSTAMchange", &P::VRK_610_d1REFSTAMchange),
-    app::bindingOf(Reg::OSYNCM, "VRK_610_d1OSYNCMchange", &P::VRK_610_d1OSYNCMchange),
-    app::bindingOf(Reg::OSYNCP, "VRK_610_d1OSYNCPchange", &P::VRK_610_d1OSYNCPchange),
-    app::bindingOf(Reg::OPATM, "VRK_610_d1OPATMchange", &P::VRK_610_d1OPATMchange),
-    app::bindingOf(Reg::OPATP, "VRK_610_d1OPATPchange", &P::VRK_610_d1OPATPchange),
-    app::bindingOf(Reg::OSCREENM, "VRK_610_d1OSCREENMchange", &P::VRK_610_d1OSCREENMchange),
-};
 
 QString text(std::string_view s)
 {
@@ -109,6 +96,18 @@ TOutputPage::TOutputPage(app::RoomContext &context) : QWidget(nullptr), Room(con
     layout->addLayout(right, 1);
 
     context.host.settingsPages()->addTab(this, QString::fromLatin1(kCaption));
+    static constexpr std::array kBindings{
+        app::bindingOf(Reg::OFMTM, &P::VRK_610_d1OFMTMchange),
+        app::bindingOf(Reg::OFMTP, &P::VRK_610_d1OFMTPchange),
+        app::bindingOf(Reg::ORATEM, &P::VRK_610_d1ORATEMchange),
+        app::bindingOf(Reg::REFREQM, &P::refreshReference),
+        app::bindingOf(Reg::REFSTAM, &P::VRK_610_d1REFSTAMchange),
+        app::bindingOf(Reg::OSYNCM, &P::VRK_610_d1OSYNCMchange),
+        app::bindingOf(Reg::OSYNCP, &P::VRK_610_d1OSYNCPchange),
+        app::bindingOf(Reg::OPATM, &P::VRK_610_d1OPATMchange),
+        app::bindingOf(Reg::OPATP, &P::VRK_610_d1OPATPchange),
+        app::bindingOf(Reg::OSCREENM, &P::VRK_610_d1OSCREENMchange),
+    };
     bind(this, kBindings);
     // The warning blinks while the wanted reference is not in force.
     onTimer(app::TimerStep::ReferenceWarning, [this](const app::TickPhase &) {
@@ -266,11 +265,6 @@ void TOutputPage::VRK_610_d1ORATEMchange(TVRK_610_d &, int)
     const int rate = int(driver().ORATEM());
     for (int i = 0; i < kOutputFormatCount; ++i)
         m_format->setItemEnabled(i, rateAllowed(rate, kOutputFormats[std::size_t(i)].value));
-}
-
-void TOutputPage::VRK_610_d1REFREQMchange(TVRK_610_d &, int)
-{
-    refreshReference();
 }
 
 void TOutputPage::VRK_610_d1REFSTAMchange(TVRK_610_d &, int)

@@ -38,7 +38,6 @@ public:
     void VRK_610_d1OFMTMchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1OFMTPchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1ORATEMchange(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1REFREQMchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1REFSTAMchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1OSYNCMchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1OSYNCPchange(TVRK_610_d &sender, int nroVarnel);

@@ -18,14 +18,6 @@ namespace varnel::picture {
 namespace {
 
 using T = TTakeBar;
-constexpr std::array kBindings{
-    app::bindingOf(Reg::EFFON, "VRK_610_d1EFFONchange", &T::VRK_610_d1EFFONchange),
-    app::bindingOf(Reg::TAKEAUTO, "VRK_610_d1TAKEAUTOchange", &T::VRK_610_d1TAKEAUTOchange),
-    app::bindingOf(Reg::EFFECT, "VRK_610_d1EFFECTchange", &T::VRK_610_d1EFFECTchange),
-    app::bindingOf(Reg::REFSTAM, "VRK_610_d1REFSTAMchange", &T::VRK_610_d1REFSTAMchange),
-    app::bindingOf(Reg::ICHM, "VRK_610_d1ICHMchange", &T::VRK_610_d1ICHMchange),
-    app::bindingOf(Reg::ICHP, "VRK_610_d1ICHPchange", &T::VRK_610_d1ICHPchange),
-};
 
 const QString kTransitionHint = QStringLiteral("Transition");
 
@@ -77,6 +69,15 @@ TTakeBar::TTakeBar(app::RoomContext &context) : QObject(context.host.ownerWindow
     layout->addWidget(m_tbar, 1, Qt::AlignHCenter);
     // Nothing sets the bar but the operator: the device's reports move nothing.
     connect(m_tbar, &QSlider::valueChanged, this, &TTakeBar::tbarMoved);
+
+    static constexpr std::array kBindings{
+        app::bindingOf(Reg::EFFON, &T::VRK_610_d1EFFONchange),
+        app::bindingOf(Reg::TAKEAUTO, &T::refreshAutotake),
+        app::bindingOf(Reg::EFFECT, &T::VRK_610_d1EFFECTchange),
+        app::bindingOf(Reg::REFSTAM, &T::VRK_610_d1REFSTAMchange),
+        app::bindingOf(Reg::ICHM, &T::VRK_610_d1ICHMchange),
+        app::bindingOf(Reg::ICHP, &T::VRK_610_d1ICHPchange),
+    };
 
     bind(this, kBindings, NotifyRank::Transition);
     onTimer(app::TimerStep::TakeBlink, [this](const app::TickPhase &p) { blink(p.blink); });
@@ -158,11 +159,6 @@ void TTakeBar::VRK_610_d1EFFONchange(TVRK_610_d &, int)
         return;
     operatorActions().tbarEffectEnded();
     m_downwards = m_tbar->value() >= 128;
-}
-
-void TTakeBar::VRK_610_d1TAKEAUTOchange(TVRK_610_d &, int)
-{
-    refreshAutotake();
 }
 
 void TTakeBar::refreshAutotake()

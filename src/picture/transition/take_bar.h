@@ -52,7 +52,6 @@ public:
 
     // --- notification handlers -------------------------------------------------------------
     void VRK_610_d1EFFONchange(TVRK_610_d &sender, int nroVarnel);
-    void VRK_610_d1TAKEAUTOchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1EFFECTchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1REFSTAMchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1ICHMchange(TVRK_610_d &sender, int nroVarnel);

@@ -49,15 +49,6 @@ std::optional<std::uint32_t> switchEffectAt(int item)
 namespace {
 
 using P = TTransitionPage;
-constexpr std::array kBindings{
-    app::bindingOf(Reg::EFFSW, "VRK_610_d1EFFSWchange", &P::VRK_610_d1EFFSWchange),
-    app::bindingOf(Reg::BCFRED, "VRK_610_d1BCFREDchange", &P::VRK_610_d1BCFREDchange),
-    app::bindingOf(Reg::BCFGREEN, "VRK_610_d1BCFGREENchange", &P::VRK_610_d1BCFGREENchange),
-    app::bindingOf(Reg::BCFBLUE, "VRK_610_d1BCFBLUEchange", &P::VRK_610_d1BCFBLUEchange),
-    app::bindingOf(Reg::LFRAMEDUR, "VRK_610_d1LFRAMEDURchange", &P::VRK_610_d1LFRAMEDURchange),
-    app::bindingOf(Reg::LEMPTYF, "VRK_610_d1LEMPTYFchange", &P::VRK_610_d1LEMPTYFchange),
-    app::bindingOf(Reg::OPT, "VRK_610_d1OPTchange", &P::VRK_610_d1OPTchange),
-};
 
 constexpr int kCleanFadeItem = 8;
 constexpr std::uint32_t kCleanFadeOption = 0x2;  // OPT bit 1
@@ -90,6 +81,15 @@ TTransitionPage::TTransitionPage(app::RoomContext &context) : QWidget(nullptr), 
     };
 
     context.host.settingsPages()->addTab(this, QString::fromLatin1(kCaption));
+    static constexpr std::array kBindings{
+        app::bindingOf(Reg::EFFSW, &P::refreshSwitchEffect),
+        app::bindingOf(Reg::BCFRED, &P::VRK_610_d1BCFREDchange),
+        app::bindingOf(Reg::BCFGREEN, &P::VRK_610_d1BCFGREENchange),
+        app::bindingOf(Reg::BCFBLUE, &P::VRK_610_d1BCFBLUEchange),
+        app::bindingOf(Reg::LFRAMEDUR, &P::VRK_610_d1LFRAMEDURchange),
+        app::bindingOf(Reg::LEMPTYF, &P::VRK_610_d1LEMPTYFchange),
+        app::bindingOf(Reg::OPT, &P::VRK_610_d1OPTchange),
+    };
     bind(this, kBindings, NotifyRank::Window);
     refreshSwitchEffect();
     refreshColour();
@@ -321,11 +321,6 @@ void TTransitionPage::itemChosen(int item)
     refreshSwitchEffect();  // the radio group shows the device's value until it answers
     if (value)
         operatorActions().setTransition(*value);
-}
-
-void TTransitionPage::VRK_610_d1EFFSWchange(TVRK_610_d &, int)
-{
-    refreshSwitchEffect();
 }
 
 void TTransitionPage::refreshSwitchEffect()

@@ -66,7 +66,6 @@ public:
     std::function<std::optional<QColor>(const QColor &current)> askColour;
 
     // --- notification handlers --------------------------------------------------------------
-    void VRK_610_d1EFFSWchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1BCFREDchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1BCFGREENchange(TVRK_610_d &sender, int nroVarnel);
     void VRK_610_d1BCFBLUEchange(TVRK_610_d &sender, int nroVarnel);

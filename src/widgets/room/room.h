@@ -12,23 +12,39 @@
 
 namespace varnel::app {
 
-/// One row of a room's binding table: a driver notification and its handler.
+/// The name a room's handler of `event` is known by, in the hub's order of
+/// listeners and in checks: "VRK_610_d1" + the event's name without "On"
+/// ("VRK_610_d1ICHMchange").
+std::string_view boundHandlerName(EventId event);
+
+/// One row of a room's binding table: a driver notification and the member that
+/// handles it, either with the sender and tag or with nothing.
 template <class R>
 struct Binding {
     EventId event;
-    const char *handlerName;  ///< "VRK_610_d1" + the event's name without "On" ("VRK_610_d1ICHMchange")
-    void (R::*handler)(TVRK_610_d &sender, int nroVarnel);
+    void (R::*handler)(TVRK_610_d &sender, int nroVarnel) = nullptr;
+    void (R::*plain)() = nullptr;
 };
 
 template <class R>
-constexpr Binding<R> bindingOf(Reg reg, const char *name, void (R::*handler)(TVRK_610_d &, int))
+constexpr Binding<R> bindingOf(Reg reg, void (R::*handler)(TVRK_610_d &, int))
 {
-    return {eventOf(reg), name, handler};
+    return {eventOf(reg), handler, nullptr};
 }
 template <class R>
-constexpr Binding<R> bindingOf(Event event, const char *name, void (R::*handler)(TVRK_610_d &, int))
+constexpr Binding<R> bindingOf(Event event, void (R::*handler)(TVRK_610_d &, int))
 {
-    return {eventOf(event), name, handler};
+    return {eventOf(event), handler, nullptr};
+}
+template <class R>
+constexpr Binding<R> bindingOf(Reg reg, void (R::*handler)())
+{
+    return {eventOf(reg), nullptr, handler};
+}
+template <class R>
+constexpr Binding<R> bindingOf(Event event, void (R::*handler)())
+{
+    return {eventOf(event), nullptr, handler};
 }
 
 class Room {
@@ -68,11 +84,14 @@ protected:
     void bind(R *self, const std::array<Binding<R>, N> &table, NotifyRank rank = NotifyRank::Window)
     {
         for (const Binding<R> &b : table) {
-            auto handler = b.handler;
-            m_subscriptions.push_back(m_context.hub.subscribe(
-                b.event, [self, handler](TVRK_610_d &sender, int tag) { (self->*handler)(sender, tag); }, rank,
-                b.handlerName));
-            m_bound.push_back({b.event, b.handlerName});
+            const std::string_view name = boundHandlerName(b.event);
+            NotificationHub::Callback call;
+            if (b.handler)
+                call = [self, handler = b.handler](TVRK_610_d &sender, int tag) { (self->*handler)(sender, tag); };
+            else
+                call = [self, plain = b.plain](TVRK_610_d &, int) { (self->*plain)(); };
+            m_subscriptions.push_back(m_context.hub.subscribe(b.event, std::move(call), rank, name));
+            m_bound.push_back({b.event, name});
         }
     }
     /// Runs `duty` at `step` of every main timer tick that has it.
