@@ -1,0 +1,24 @@
+#pragma once
+// How fast one client may act: a bucket of `perSecond` actions that refills
+// evenly, so a burst of that many is taken and a steady stream above it is not.
+// The time is given by the caller (milliseconds from any fixed start).
+
+#include <cstdint>
+
+namespace varnel::remote {
+
+class ActionRate {
+public:
+    explicit ActionRate(int perSecond = 50) : m_perSecond(perSecond), m_tokens(perSecond * kScale) {}
+
+    /// One action at `nowMs`: true when it may be taken.
+    bool take(std::int64_t nowMs);
+
+private:
+    static constexpr std::int64_t kScale = 1000;  ///< tokens counted in thousandths
+    std::int64_t m_perSecond;
+    std::int64_t m_tokens;
+    std::int64_t m_lastMs = -1;
+};
+
+}  // namespace varnel::remote
