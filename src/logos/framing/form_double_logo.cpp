@@ -8,71 +8,14 @@
 #include <QVBoxLayout>
 #include <QToolTip>
 
+#include <span>
+#include <vector>
+
 namespace varnel::logos {
 
 namespace {
 
 using V = FramingValue;
-
-using FM = TForm_doubleLogo_Main;
-constexpr std::array kMainBindings{
-    app::bindingOf(Reg::LMODE, &FM::VRK_610_d1LMODEchange),
-    app::bindingOf(Reg::LHPCAP, &FM::VRK_610_d1LHPCAPchange),
-    app::bindingOf(Reg::LVPCAP, &FM::VRK_610_d1LVPCAPchange),
-    app::bindingOf(Reg::LHSCAP, &FM::VRK_610_d1LHSCAPchange),
-    app::bindingOf(Reg::LVSCAP, &FM::VRK_610_d1LVSCAPchange),
-    app::bindingOf(Reg::LHPOS1M, &FM::VRK_610_d1LHPOS1Mchange),
-    app::bindingOf(Reg::LVPOS1M, &FM::VRK_610_d1LVPOS1Mchange),
-    app::bindingOf(Reg::LHPOS2M, &FM::VRK_610_d1LHPOS2Mchange),
-    app::bindingOf(Reg::LVPOS2M, &FM::VRK_610_d1LVPOS2Mchange),
-    app::bindingOf(Reg::LHSIZ1M, &FM::VRK_610_d1LHSIZ1Mchange),
-    app::bindingOf(Reg::LVSIZ1M, &FM::VRK_610_d1LVSIZ1Mchange),
-    app::bindingOf(Reg::LHSIZ2M, &FM::VRK_610_d1LHSIZ2Mchange),
-    app::bindingOf(Reg::LVSIZ2M, &FM::VRK_610_d1LVSIZ2Mchange),
-    app::bindingOf(Reg::LPIXELSIZ1M, &FM::VRK_610_d1LPIXELSIZ1Mchange),
-    app::bindingOf(Reg::LLINESIZ1M, &FM::VRK_610_d1LLINESIZ1Mchange),
-    app::bindingOf(Reg::LPIXELSIZ2M, &FM::VRK_610_d1LPIXELSIZ2Mchange),
-    app::bindingOf(Reg::LLINESIZ2M, &FM::VRK_610_d1LLINESIZ2Mchange),
-    app::bindingOf(Reg::LPIXELSIZ1P, &FM::VRK_610_d1LPIXELSIZ1Pchange),
-    app::bindingOf(Reg::LLINESIZ1P, &FM::VRK_610_d1LLINESIZ1Pchange),
-    app::bindingOf(Reg::LPIXELSIZ2P, &FM::VRK_610_d1LPIXELSIZ2Pchange),
-    app::bindingOf(Reg::LLINESIZ2P, &FM::VRK_610_d1LLINESIZ2Pchange),
-    app::bindingOf(Reg::LPLOGO1, &FM::VRK_610_d1LPLOGO1change),
-    app::bindingOf(Reg::LPLOGO2, &FM::VRK_610_d1LPLOGO2change),
-    app::bindingOf(Reg::OHSIZM, &FM::VRK_610_d1OHSIZMchange),
-    app::bindingOf(Reg::OVSIZM, &FM::VRK_610_d1OVSIZMchange),
-    app::bindingOf(Reg::ICHM, &FM::VRK_610_d1ICHMchange),
-    app::bindingOf(Reg::PCHAN, &FM::VRK_610_d1PCHANchange),
-    app::bindingOf(Event::OnConnected, &FM::VRK_610_d1Connected),
-};
-
-using FP = TForm_doubleLogo_Preview;
-constexpr std::array kPreviewBindings{
-    app::bindingOf(Reg::LMODE, &FP::VRK_610_d1LMODEchange),
-    app::bindingOf(Reg::LHPOS1P, &FP::VRK_610_d1LHPOS1Pchange),
-    app::bindingOf(Reg::LVPOS1P, &FP::VRK_610_d1LVPOS1Pchange),
-    app::bindingOf(Reg::LHPOS2P, &FP::VRK_610_d1LHPOS2Pchange),
-    app::bindingOf(Reg::LVPOS2P, &FP::VRK_610_d1LVPOS2Pchange),
-    app::bindingOf(Reg::LHSIZ1P, &FP::VRK_610_d1LHSIZ1Pchange),
-    app::bindingOf(Reg::LVSIZ1P, &FP::VRK_610_d1LVSIZ1Pchange),
-    app::bindingOf(Reg::LHSIZ2P, &FP::VRK_610_d1LHSIZ2Pchange),
-    app::bindingOf(Reg::LVSIZ2P, &FP::VRK_610_d1LVSIZ2Pchange),
-    app::bindingOf(Reg::LPIXELSIZ1M, &FP::VRK_610_d1LPIXELSIZ1Mchange),
-    app::bindingOf(Reg::LLINESIZ1M, &FP::VRK_610_d1LLINESIZ1Mchange),
-    app::bindingOf(Reg::LPIXELSIZ2M, &FP::VRK_610_d1LPIXELSIZ2Mchange),
-    app::bindingOf(Reg::LLINESIZ2M, &FP::VRK_610_d1LLINESIZ2Mchange),
-    app::bindingOf(Reg::LPIXELSIZ1P, &FP::VRK_610_d1LPIXELSIZ1Pchange),
-    app::bindingOf(Reg::LLINESIZ1P, &FP::VRK_610_d1LLINESIZ1Pchange),
-    app::bindingOf(Reg::LPIXELSIZ2P, &FP::VRK_610_d1LPIXELSIZ2Pchange),
-    app::bindingOf(Reg::LLINESIZ2P, &FP::VRK_610_d1LLINESIZ2Pchange),
-    app::bindingOf(Reg::LPLOGO1, &FP::VRK_610_d1LPLOGO1change),
-    app::bindingOf(Reg::LPLOGO2, &FP::VRK_610_d1LPLOGO2change),
-    app::bindingOf(Reg::OHSIZM, &FP::VRK_610_d1OHSIZMchange),
-    app::bindingOf(Reg::OVSIZM, &FP::VRK_610_d1OVSIZMchange),
-    app::bindingOf(Reg::ICHP, &FP::VRK_610_d1ICHPchange),
-    app::bindingOf(Reg::PCHAN, &FP::VRK_610_d1PCHANchange),
-    app::bindingOf(Event::OnConnected, &FP::VRK_610_d1Connected),
-};
 
 constexpr std::array<V, 8> kLogoPositions{V::LHPOS1, V::LVPOS1, V::LHPOS2, V::LVPOS2,
                                           V::LHSIZ1, V::LVSIZ1, V::LHSIZ2, V::LVSIZ2};
@@ -107,17 +50,40 @@ TForm_doubleLogo::TForm_doubleLogo(app::RoomContext &context, Side side)
     layout->addWidget(m_control);
     connect(m_control, &TCadrageDoubleLogo::changed, this, &TForm_doubleLogo::controlChanged);
     connect(m_control, &TCadrageDoubleLogo::hoverChanged, this, [this](Hover h, int, int) { hovered(h); });
+    bindSide();
 }
 
-TForm_doubleLogo_Main::TForm_doubleLogo_Main(app::RoomContext &context) : TForm_doubleLogo(context, Side::Main)
-{
-    bind(this, kMainBindings, NotifyRank::LogoFraming);
-}
+TForm_doubleLogo_Main::TForm_doubleLogo_Main(app::RoomContext &context) : TForm_doubleLogo(context, Side::Main) {}
 
 TForm_doubleLogo_Preview::TForm_doubleLogo_Preview(app::RoomContext &context)
     : TForm_doubleLogo(context, Side::Preview)
 {
-    bind(this, kPreviewBindings, NotifyRank::LogoFraming);
+}
+
+void TForm_doubleLogo::bindSide()
+{
+    using F = TForm_doubleLogo;
+    const bool main = m_side == Side::Main;
+    std::vector<app::Binding<F>> table{
+        app::bindingOf(Reg::LMODE, &F::modeReported),
+        app::bindingOf(Reg::LPLOGO1, &F::logoChosen),
+        app::bindingOf(Reg::LPLOGO2, &F::logoChosen),
+        app::bindingOf(Reg::OHSIZM, &F::outputSizeReported),
+        app::bindingOf(Reg::OVSIZM, &F::outputSizeReported),
+        app::bindingOf(main ? Reg::ICHM : Reg::ICHP, &F::refreshFraming),
+        app::bindingOf(Reg::PCHAN, &F::channelReported),
+        app::bindingOf(Event::OnConnected, &F::linkChanged),
+    };
+    // Both sides follow the picture sizes of both outputs' logos.
+    for (Reg r : {Reg::LPIXELSIZ1M, Reg::LLINESIZ1M, Reg::LPIXELSIZ2M, Reg::LLINESIZ2M, Reg::LPIXELSIZ1P,
+                  Reg::LLINESIZ1P, Reg::LPIXELSIZ2P, Reg::LLINESIZ2P})
+        table.push_back(app::bindingOf(r, &F::pictureSizesReported));
+    if (main)
+        for (Reg r : kCaptureRegs)
+            table.push_back(app::bindingOf(r, &F::valueReported));
+    for (Reg r : main ? kMainLogoRegs : kPreviewLogoRegs)
+        table.push_back(app::bindingOf(r, &F::valueReported));
+    bind(this, std::span<const app::Binding<F>>(table), NotifyRank::LogoFraming);
 }
 
 void TForm_doubleLogo::initialise()
@@ -156,6 +122,23 @@ Reg TForm_doubleLogo::registerOf(FramingValue v) const
 void TForm_doubleLogo::modeReported()
 {
     m_control->setLmode(int(driver().LMODE()));
+    refreshFraming();
+}
+
+void TForm_doubleLogo::valueReported(Reg reg)
+{
+    for (std::size_t i = 0; i < kCaptureRegs.size(); ++i)
+        if (kCaptureRegs[i] == reg)
+            return captureReported(kCaptureValues[i], reg);
+    const auto &regs = m_side == Side::Main ? kMainLogoRegs : kPreviewLogoRegs;
+    for (std::size_t i = 0; i < regs.size(); ++i)
+        if (regs[i] == reg)
+            return i < 4 ? positionReported(kLogoPositions[i], reg) : sizeReported(kLogoPositions[i], reg);
+}
+
+void TForm_doubleLogo::logoChosen()
+{
+    pictureSizesReported();
     refreshFraming();
 }
 

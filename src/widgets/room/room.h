@@ -7,6 +7,7 @@
 #include "widgets/room/room_context.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,33 +19,40 @@ namespace varnel::app {
 std::string_view boundHandlerName(EventId event);
 
 /// One row of a room's binding table: a driver notification and the member that
-/// handles it, either with the sender and tag or with nothing.
+/// handles it, with the sender and tag, with the register reported, or with nothing.
 template <class R>
 struct Binding {
     EventId event;
     void (R::*handler)(TVRK_610_d &sender, int nroVarnel) = nullptr;
     void (R::*plain)() = nullptr;
+    void (R::*ofRegister)(Reg reg) = nullptr;
 };
 
 template <class R>
 constexpr Binding<R> bindingOf(Reg reg, void (R::*handler)(TVRK_610_d &, int))
 {
-    return {eventOf(reg), handler, nullptr};
+    return {eventOf(reg), handler, nullptr, nullptr};
 }
 template <class R>
 constexpr Binding<R> bindingOf(Event event, void (R::*handler)(TVRK_610_d &, int))
 {
-    return {eventOf(event), handler, nullptr};
+    return {eventOf(event), handler, nullptr, nullptr};
 }
 template <class R>
 constexpr Binding<R> bindingOf(Reg reg, void (R::*handler)())
 {
-    return {eventOf(reg), nullptr, handler};
+    return {eventOf(reg), nullptr, handler, nullptr};
+}
+/// Several registers share one reaction that is told which one was reported.
+template <class R>
+constexpr Binding<R> bindingOf(Reg reg, void (R::*handler)(Reg))
+{
+    return {eventOf(reg), nullptr, nullptr, handler};
 }
 template <class R>
 constexpr Binding<R> bindingOf(Event event, void (R::*handler)())
 {
-    return {eventOf(event), nullptr, handler};
+    return {eventOf(event), nullptr, handler, nullptr};
 }
 
 class Room {
@@ -83,11 +91,20 @@ protected:
     template <class R, std::size_t N>
     void bind(R *self, const std::array<Binding<R>, N> &table, NotifyRank rank = NotifyRank::Window)
     {
+        bind(self, std::span<const Binding<R>>(table), rank);
+    }
+    template <class R>
+    void bind(R *self, std::span<const Binding<R>> table, NotifyRank rank = NotifyRank::Window)
+    {
         for (const Binding<R> &b : table) {
             const std::string_view name = boundHandlerName(b.event);
             NotificationHub::Callback call;
             if (b.handler)
                 call = [self, handler = b.handler](TVRK_610_d &sender, int tag) { (self->*handler)(sender, tag); };
+            else if (b.ofRegister)
+                call = [self, handler = b.ofRegister, reg = static_cast<Reg>(b.event)](TVRK_610_d &, int) {
+                    (self->*handler)(reg);
+                };
             else
                 call = [self, plain = b.plain](TVRK_610_d &, int) { (self->*plain)(); };
             m_subscriptions.push_back(m_context.hub.subscribe(b.event, std::move(call), rank, name));
