@@ -1,6 +1,8 @@
 // The VarnelSerie remote-control application.
 #include "device/link/qt_link.h"
 #include "device/link/serial_ports.h"
+#include "remote/server/remote_launch.h"
+#include "remote/server/remote_server.h"
 #include "shell/signal_close.h"
 #include "shell/startup.h"
 
@@ -8,9 +10,50 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+/// "--help" is answered before the windowing system is asked for anything.
+bool helpAsked(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "--help-all") || !std::strcmp(argv[i], "-h") ||
+            !std::strcmp(argv[i], "-?"))
+            return true;
+    return false;
+}
+
+void tell(const QString &text)
+{
+    std::fprintf(stderr, "varnelserie: %s\n", qPrintable(text));
+}
+
+QString serverAddress(const varnel::remote::RemoteLaunch &launch, int port)
+{
+    const QString host = launch.address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + launch.address.toString() + QLatin1Char(']')
+                             : launch.address.toString();
+    return QStringLiteral("http://%1:%2/").arg(host).arg(port);
+}
+
+}  // namespace
+
 int main(int argc, char *argv[])
 {
+    if (helpAsked(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        std::fputs(qPrintable(varnel::remote::readLaunchArguments(QCoreApplication::arguments()).help), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
+    const varnel::remote::LaunchArguments launch = varnel::remote::readLaunchArguments(QApplication::arguments());
+    if (!launch.error.isEmpty()) {
+        tell(launch.error);
+        return 2;
+    }
     // From the first moment: a signal during start-up's message boxes too.
     varnel::app::TerminationSignals termination(&app);
     QPointer<QWidget> errorParent;
@@ -45,6 +88,19 @@ int main(int argc, char *argv[])
         return 0;
     }
     termination.setWindow(main);
+
+    std::unique_ptr<varnel::remote::RemoteServer> remote;
+    if (launch.remote) {
+        const varnel::remote::RemoteAccess access{launch.remote->port, launch.remote->network(),
+                                                  launch.remote->token.toStdString()};
+        remote = std::make_unique<varnel::remote::RemoteServer>(main->roomContext().control, access);
+        if (const QString why = remote->listen(launch.remote->address); !why.isEmpty()) {
+            tell(QStringLiteral("the remote control cannot listen on %1: %2")
+                         .arg(serverAddress(*launch.remote, launch.remote->port), why));
+            return 2;
+        }
+        tell(QStringLiteral("remote control at %1").arg(serverAddress(*launch.remote, remote->port())));
+    }
     main->show();
     return app.exec();
 }

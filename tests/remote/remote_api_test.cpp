@@ -6,7 +6,7 @@
 #include "remote/api/api_router.h"
 #include "remote/api/remote_command.h"
 #include "remote/api/socket_message.h"
-#include "support/fake_device.h"
+#include "remote/switcher.h"
 
 #include <gtest/gtest.h>
 
@@ -21,28 +21,9 @@
 namespace varnel::remote {
 namespace {
 
+using test::devOf;
 using test::report;
-
-/// The DEV value of the catalogue model coded `code`.
-std::uint32_t devOf(std::string_view code)
-{
-    for (int m = 1; m < app::kModelCount; ++m)
-        if (app::modelEntry(m).code == code)
-            return app::modelEntry(m).dev;
-    ADD_FAILURE() << "no model " << code;
-    return 0;
-}
-
-/// A device that answers as `model`, with the control layer over it.
-struct Switcher {
-    explicit Switcher(std::string_view model = "VRK610")
-    {
-        device.receive(report(Reg::DEV, devOf(model)));
-        device.clearSent();
-    }
-    test::FakeDevice device;
-    control::Control control{device.driver, device.hub};
-};
+using test::Switcher;
 
 // --- every action by path, by message, and by the operator action itself ---------
 

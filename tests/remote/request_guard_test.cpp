@@ -4,6 +4,7 @@
 // 127.0.0.1 too, so these hold on loopback as well.
 
 #include "remote/api/request_guard.h"
+#include "remote/api/request_head.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,75 @@ TEST(RequestGuard, ComparesTokensWhole)
     EXPECT_FALSE(sameToken("ab", "abc"));
     EXPECT_FALSE(sameToken("abc", "ab"));
     EXPECT_FALSE(sameToken(std::string("ab\0", 3), "ab"));
+}
+
+
+TEST(RequestGuard, TakesOnlyOriginsOfPagesItServed)
+{
+    struct Case {
+        const char *origin;
+        RemoteAccess access;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080", kLoopback, true},
+        {"http://localhost:8080", kLoopback, true},
+        {"http://[::1]:8080", kLoopback, true},
+        {"HTTP://127.0.0.1:8080", kLoopback, true},
+        {"http://127.0.0.1:8081", kLoopback, false},   // another program on this computer
+        {"http://127.0.0.1", kLoopback, false},
+        {"https://127.0.0.1:8080", kLoopback, false},
+        {"http://evil.example:8080", kLoopback, false},  // a name another site can point here
+        {"http://192.168.1.20:8080", kLoopback, false},
+        {"http://192.168.1.20:8080", kNetwork, true},
+        {"http://evil.example:8080", kNetwork, false},
+        {"null", kLoopback, false},
+        {"", kLoopback, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(originAllowed(c.origin, c.access), c.allowed) << c.origin;
+}
+
+TEST(RequestHead, ReadsWhatTheGateNeeds)
+{
+    const RequestHead incomplete = readRequestHead("GET / HTTP/1.1\r\nHost: a:1\r\n");
+    EXPECT_FALSE(incomplete.complete);
+
+    const std::string_view get = "GET /api/v1/events?token=t HTTP/1.1\r\nhost: 127.0.0.1:9\r\nUpgrade:  WebSocket \r\n"
+                                 "Origin: http://127.0.0.1:9\r\n\r\nrest";
+    const RequestHead head = readRequestHead(get);
+    EXPECT_TRUE(head.complete);
+    EXPECT_EQ(head.size, get.size() - 4);
+    EXPECT_EQ(head.target, "/api/v1/events?token=t");
+    EXPECT_EQ(head.host, "127.0.0.1:9");
+    EXPECT_EQ(head.origin, "http://127.0.0.1:9");
+    EXPECT_TRUE(head.webSocketUpgrade);
+    EXPECT_FALSE(head.contentLength);
+
+    struct LengthCase {
+        const char *header;
+        std::optional<std::size_t> length;
+        bool bad;
+    };
+    const LengthCase lengths[] = {
+        {"Content-Length: 12", 12, false},
+        {"content-length:0", 0, false},
+        {"Content-Length: -1", std::nullopt, true},
+        {"Content-Length: 1e3", std::nullopt, true},
+        {"Content-Length: 99999999999999999999", std::nullopt, true},
+        {"Content-Length: 5\r\nContent-Length: 6", 5, true},  // two lengths that differ
+        {"Content-Length: 5\r\nContent-Length: 5", 5, false},
+    };
+    for (const LengthCase &c : lengths) {
+        const std::string text = std::string("POST /x HTTP/1.1\r\n") + c.header + "\r\n\r\n";
+        const RequestHead h = readRequestHead(text);
+        EXPECT_EQ(h.contentLength, c.length) << c.header;
+        EXPECT_EQ(h.badContentLength, c.bad) << c.header;
+    }
+
+    const RequestHead garbage = readRequestHead(std::string_view("\x01\xff\r\n\x00:\r\n\r\n", 10));
+    EXPECT_TRUE(garbage.complete);
+    EXPECT_FALSE(garbage.webSocketUpgrade);
 }
 
 }  // namespace

@@ -58,6 +58,13 @@ bool hostAllowed(std::string_view host, const RemoteAccess &access)
     return access.network || address.isLoopback();
 }
 
+bool originAllowed(std::string_view origin, const RemoteAccess &access)
+{
+    constexpr std::string_view kScheme = "http://";
+    return origin.size() > kScheme.size() && sameText(origin.substr(0, kScheme.size()), kScheme) &&
+           hostAllowed(origin.substr(kScheme.size()), access);
+}
+
 bool sameToken(std::string_view given, std::string_view expected)
 {
     // Every byte of the longer one is looked at, whatever the first difference.

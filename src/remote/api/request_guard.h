@@ -43,6 +43,9 @@ std::optional<Refusal> guardRequest(const RequestFacts &request, const RemoteAcc
 /// on loopback one of its loopback names, on the network an address, never a
 /// domain name another site could point here.
 bool hostAllowed(std::string_view host, const RemoteAccess &access);
+/// Whether a browser's `origin` ("http://127.0.0.1:8080") is a page this
+/// program served, as `access` opens it.
+bool originAllowed(std::string_view origin, const RemoteAccess &access);
 /// Equal, in a time that does not depend on where they differ.
 bool sameToken(std::string_view given, std::string_view expected);
 /// The token of an "Authorization" header ("Bearer abc" gives "abc"), else empty.

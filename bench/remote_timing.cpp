@@ -1,0 +1,173 @@
+// The remote server inside the whole application, connected to a simulated
+// device: how long a request takes until its answer (the action has written to
+// the device before the answer is sent), whether 200 actions a second for a
+// while make memory grow, and the CPU the application uses while idle with the
+// server on and four WebSocket clients connected, against the same without
+// the server.
+//
+//   remote_timing [load seconds, default 60] [idle seconds, default 30]
+//
+// The four clients come from 127.0.0.2..5, as four surfaces would, each within
+// the 50 actions a second one address may send.
+#include "connected_app.h"
+#include "cpu_time.h"
+
+#include "remote/server/remote_server.h"
+
+#include <QTcpSocket>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+using namespace varnel;
+using bench::cpuSeconds;
+using bench::residentKiB;
+using bench::runFor;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+/// One kept-alive HTTP connection from its own loopback address; counts answers.
+class Surface : public QObject {
+public:
+    Surface(int n, quint16 port) : m_port(port)
+    {
+        m_socket.bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(n + 2)));
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        m_socket.waitForConnected(2000);
+        connect(&m_socket, &QTcpSocket::readyRead, this, [this] { read(); });
+    }
+    void post(const QByteArray &path)
+    {
+        m_socket.write("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(m_port) + "\r\n\r\n");
+    }
+    /// Posts and waits for the answer; returns the time it took.
+    double postAndWait(const QByteArray &path)
+    {
+        const int before = answers();
+        const auto start = Clock::now();
+        post(path);
+        // The server runs in this thread: wait in the event loop, not on the socket.
+        while (answers() == before && m_socket.state() == QAbstractSocket::ConnectedState)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    int answers() const { return taken + refused + other; }
+
+    int taken = 0;
+    int refused = 0;
+    int other = 0;
+
+private:
+    void read()
+    {
+        m_buffer += m_socket.readAll();
+        for (;;) {
+            const auto end = m_buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const auto lengthAt = m_buffer.indexOf("Content-Length: ");
+            const qsizetype length = lengthAt >= 0 && lengthAt < end
+                                         ? m_buffer.mid(lengthAt + 16, m_buffer.indexOf("\r\n", lengthAt) - lengthAt - 16).toLongLong()
+                                         : 0;
+            if (m_buffer.size() < end + 4 + length)
+                return;
+            const int status = m_buffer.mid(9, 3).toInt();
+            (status == 202 ? taken : status == 429 ? refused : other)++;
+            m_buffer.remove(0, end + 4 + length);
+        }
+    }
+
+    quint16 m_port;
+    QTcpSocket m_socket;
+    QByteArray m_buffer;
+};
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
+}
+
+double idleShare(int seconds)
+{
+    const double start = cpuSeconds();
+    runFor(seconds * 1000);
+    return 100.0 * (cpuSeconds() - start) / seconds;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const int loadSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const int idleSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
+    bench::ConnectedApp connected;
+    if (!connected.start(argc, argv))
+        return 1;
+    control::Control &control = connected.window()->roomContext().control;
+
+    const double idleWithout = idleShare(idleSeconds);
+
+    remote::RemoteServer server(control, remote::RemoteAccess{});
+    if (const QString why = server.listen(QHostAddress::LocalHost); !why.isEmpty()) {
+        std::fprintf(stderr, "cannot listen: %s\n", qPrintable(why));
+        return 1;
+    }
+    std::vector<std::unique_ptr<Surface>> surfaces;
+    for (int n = 0; n < 4; ++n)
+        surfaces.push_back(std::make_unique<Surface>(n, server.port()));
+
+    // Request to answer, one at a time, at 100 a second over the four surfaces.
+    std::vector<double> times;
+    for (int i = 0; i < 500; ++i) {
+        times.push_back(surfaces[std::size_t(i % 4)]->postAndWait("/api/v1/preview/" + QByteArray::number(1 + i % 4)));
+        runFor(10);
+    }
+    std::printf("request to answer, %zu actions: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
+                times.size(), percentile(times, 0.5), percentile(times, 0.99), percentile(times, 1.0));
+
+    // 200 actions a second: every 5 ms one surface posts, in turn.
+    const long rssStart = residentKiB();
+    long rssPeak = rssStart;
+    int sent = 0;
+    QTimer pace;
+    pace.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pace, &QTimer::timeout, [&] {
+        surfaces[std::size_t(sent % 4)]->post("/api/v1/preview/" + QByteArray::number(1 + sent % 4));
+        ++sent;
+    });
+    pace.start(5);
+    for (int s = 0; s < loadSeconds; ++s) {
+        runFor(1000);
+        rssPeak = std::max(rssPeak, residentKiB());
+    }
+    pace.stop();
+    runFor(500);
+    int taken = 0, refused = 0, other = 0;
+    for (const auto &s : surfaces) {
+        taken += s->taken;
+        refused += s->refused;
+        other += s->other;
+    }
+    taken -= 500;  // the latency run's
+    std::printf("%d s at 200 actions a second: %d sent, %d taken, %d refused, %d other; resident %ld KiB at the "
+                "start, %ld KiB at most, %ld KiB at the end\n",
+                loadSeconds, sent, taken, refused, other, rssStart, rssPeak, residentKiB());
+
+    std::vector<std::unique_ptr<QWebSocket>> listeners;
+    for (int n = 0; n < 4; ++n) {
+        listeners.push_back(std::make_unique<QWebSocket>());
+        listeners.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/api/v1/events").arg(server.port())));
+    }
+    surfaces.clear();
+    runFor(1000);
+    const double idleWith = idleShare(idleSeconds);
+    std::printf("idle CPU over %d s: %.3f %% of a core without the server, %.3f %% with it and 4 WebSocket "
+                "clients (%d connected)\n",
+                idleSeconds, idleWithout, idleWith, server.clientCount());
+    return 0;
+}

@@ -1,0 +1,82 @@
+// The command line turns the remote server on for one run; listening beyond
+// this computer without a token, and anything the program does not know, is
+// refused (the program then exits with status 2).
+
+#include "remote/server/remote_launch.h"
+
+#include <gtest/gtest.h>
+
+namespace varnel::remote {
+namespace {
+
+LaunchArguments read(QStringList arguments)
+{
+    arguments.prepend(QStringLiteral("varnelserie"));
+    return readLaunchArguments(arguments);
+}
+
+TEST(RemoteLaunch, TurnsTheServerOnForThisRun)
+{
+    struct Case {
+        QStringList arguments;
+        QString address;
+        int port;
+        QString token;
+    };
+    const Case cases[] = {
+        {{"--remote-port", "9000"}, "127.0.0.1", 9000, ""},
+        {{"--remote-port=0"}, "127.0.0.1", 0, ""},
+        {{"--remote-listen", "::1", "--remote-port", "9000"}, "::1", 9000, ""},
+        {{"--remote-token", "abc"}, "127.0.0.1", kDefaultRemotePort, "abc"},
+        {{"--remote-listen", "0.0.0.0", "--remote-token", "abc"}, "0.0.0.0", kDefaultRemotePort, "abc"},
+        {{"--remote-listen", "192.168.1.20", "--remote-port", "81", "--remote-token", "t0k"}, "192.168.1.20", 81, "t0k"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const LaunchArguments launch = read(c.arguments);
+        EXPECT_EQ(launch.error, QString());
+        ASSERT_TRUE(launch.remote);
+        EXPECT_EQ(launch.remote->address.toString(), c.address);
+        EXPECT_EQ(launch.remote->port, c.port);
+        EXPECT_EQ(launch.remote->token, c.token);
+    }
+    EXPECT_FALSE(read({}).remote);
+    EXPECT_EQ(read({}).error, QString());
+}
+
+TEST(RemoteLaunch, RefusesWhatItCannotServeSafely)
+{
+    struct Case {
+        QStringList arguments;
+        const char *said;  ///< a piece of the error
+    };
+    const Case cases[] = {
+        {{"--remote-listen", "0.0.0.0"}, "only with an access token"},
+        {{"--remote-listen", "192.168.1.20", "--remote-port", "9000"}, "only with an access token"},
+        {{"--remote-port", "65536"}, "is not a port"},
+        {{"--remote-port", "-1"}, "is not a port"},
+        {{"--remote-port", "80x"}, "is not a port"},
+        {{"--remote-port"}, "Missing value"},
+        {{"--remote-listen", "switcher.example"}, "is not an IP address"},
+        {{"--remote-token", ""}, "visible ASCII"},
+        {{"--remote-token", "two words"}, "visible ASCII"},
+        {{"--remote-prt", "9000"}, "Unknown option"},
+        {{"stray"}, "unexpected argument"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const LaunchArguments launch = read(c.arguments);
+        EXPECT_FALSE(launch.remote);
+        EXPECT_TRUE(launch.error.contains(QLatin1String(c.said))) << launch.error.toStdString();
+    }
+}
+
+TEST(RemoteLaunch, HelpNamesTheOptions)
+{
+    const LaunchArguments launch = read({"--help"});
+    EXPECT_TRUE(launch.help.contains("--remote-port"));
+    EXPECT_TRUE(launch.help.contains("--remote-token"));
+}
+
+}  // namespace
+}  // namespace varnel::remote
