@@ -2,13 +2,14 @@
 #include "device/link/qt_link.h"
 #include "device/link/serial_ports.h"
 #include "remote/server/remote_launch.h"
-#include "remote/server/remote_server.h"
+#include "remote/settings/remote_control_page.h"
 #include "shell/signal_close.h"
 #include "shell/startup.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstring>
@@ -29,14 +30,6 @@ bool helpAsked(int argc, char *argv[])
 void tell(const QString &text)
 {
     std::fprintf(stderr, "varnelserie: %s\n", qPrintable(text));
-}
-
-QString serverAddress(const varnel::remote::RemoteLaunch &launch, int port)
-{
-    const QString host = launch.address.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QLatin1Char('[') + launch.address.toString() + QLatin1Char(']')
-                             : launch.address.toString();
-    return QStringLiteral("http://%1:%2/").arg(host).arg(port);
 }
 
 }  // namespace
@@ -70,6 +63,11 @@ int main(int argc, char *argv[])
         });
         return driver;
     };
+    options.windowOptions = [&launch] {
+        varnel::app::MainWindowOptions o;
+        o.remoteForThisRun = launch.remote;
+        return o;
+    };
     options.discoverSerialPorts = [] { return varnel::availableSerialPorts(); };
     options.discoverDeniedSerialPorts = [] {
         QList<QPair<QString, QString>> denied;
@@ -89,17 +87,14 @@ int main(int argc, char *argv[])
     }
     termination.setWindow(main);
 
-    std::unique_ptr<varnel::remote::RemoteServer> remote;
     if (launch.remote) {
-        const varnel::remote::RemoteAccess access{launch.remote->port, launch.remote->network(),
-                                                  launch.remote->token.toStdString()};
-        remote = std::make_unique<varnel::remote::RemoteServer>(main->roomContext().control, access);
-        if (const QString why = remote->listen(launch.remote->address); !why.isEmpty()) {
-            tell(QStringLiteral("the remote control cannot listen on %1: %2")
-                         .arg(serverAddress(*launch.remote, launch.remote->port), why));
+        const auto *remote = main->room<varnel::remote::TRemoteControlPage>();
+        if (!remote || !remote->serving()) {
+            tell(remote ? remote->statusText() : QStringLiteral("the remote control is not built in"));
             return 2;
         }
-        tell(QStringLiteral("remote control at %1").arg(serverAddress(*launch.remote, remote->port())));
+        // The address without its token: a token is never printed.
+        tell(QStringLiteral("remote control at %1").arg(QUrl(remote->address()).adjusted(QUrl::RemoveQuery).toString()));
     }
     main->show();
     return app.exec();

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -32,6 +33,8 @@ struct MainWindowOptions {
     SteadyClock clock;
     /// The rooms to create; empty: the application's registry.
     std::vector<RoomRow> rooms;
+    /// The remote control the command line chose for this run.
+    std::optional<RemoteSettings> remoteForThisRun;
 };
 
 class TForm_Main_VarnelOrla : public QMainWindow, private RoomHost, public CustomizationFiles {

@@ -39,6 +39,7 @@
 #include "picture/output/output_page.h"
 #include "picture/transition/take_bar.h"
 #include "picture/transition/transition_page.h"
+#include "remote/settings/remote_control_page.h"
 
 namespace varnel::app {
 
@@ -78,6 +79,7 @@ const std::vector<RoomRow> &defaultRooms()
         {K::Page, "TabSheet_LogoFrame", logos::TLogoFramePage::kCaption, &make<logos::TLogoFramePage>},
         {K::Page, "TabSheet_Audio", picture::TAudioPage::kCaption, &make<picture::TAudioPage>},
         {K::Page, "TabSheet_Transition", picture::TTransitionPage::kCaption, &make<picture::TTransitionPage>},
+        {K::Page, "TabSheet_RemoteControl", remote::TRemoteControlPage::kCaption, &make<remote::TRemoteControlPage>},
         // The windows, in start-up order.
         {K::Window, "TForm_Main_VarnelOrla", "....", nullptr},
         {K::Window, "TForm_Panel_MSG", "", &TForm_Panel_MSG::create},

@@ -27,8 +27,8 @@ TEST(RemoteLaunch, TurnsTheServerOnForThisRun)
         {{"--remote-port", "9000"}, "127.0.0.1", 9000, ""},
         {{"--remote-port=0"}, "127.0.0.1", 0, ""},
         {{"--remote-listen", "::1", "--remote-port", "9000"}, "::1", 9000, ""},
-        {{"--remote-token", "abc"}, "127.0.0.1", kDefaultRemotePort, "abc"},
-        {{"--remote-listen", "0.0.0.0", "--remote-token", "abc"}, "0.0.0.0", kDefaultRemotePort, "abc"},
+        {{"--remote-token", "abc"}, "127.0.0.1", app::kDefaultRemotePort, "abc"},
+        {{"--remote-listen", "0.0.0.0", "--remote-token", "abc"}, "0.0.0.0", app::kDefaultRemotePort, "abc"},
         {{"--remote-listen", "192.168.1.20", "--remote-port", "81", "--remote-token", "t0k"}, "192.168.1.20", 81, "t0k"},
     };
     for (const Case &c : cases) {
@@ -36,7 +36,9 @@ TEST(RemoteLaunch, TurnsTheServerOnForThisRun)
         const LaunchArguments launch = read(c.arguments);
         EXPECT_EQ(launch.error, QString());
         ASSERT_TRUE(launch.remote);
-        EXPECT_EQ(launch.remote->address.toString(), c.address);
+        EXPECT_TRUE(launch.remote->enabled);
+        EXPECT_EQ(launch.remote->listenAddress, c.address);
+        EXPECT_EQ(launch.remote->network, c.address != "127.0.0.1" && c.address != "::1");
         EXPECT_EQ(launch.remote->port, c.port);
         EXPECT_EQ(launch.remote->token, c.token);
     }

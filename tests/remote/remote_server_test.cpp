@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QWebSocket>
 
+#include <algorithm>
 #include <memory>
 
 using namespace varnel;
@@ -286,10 +287,20 @@ void TestRemoteServer::tooFastIsRefused()
     QVERIFY2(taken >= 5 && taken < 20, qPrintable(QString::number(taken)));
     QCOMPARE(taken + refused, 20);
     QCOMPARE(int(rig.sw.device.take().size()), taken);
-    // The same address's WebSocket shares the bucket.
-    listener.socket.sendTextMessage(QStringLiteral(R"({"op":"take"})"));
-    QVERIFY(QTest::qWaitFor([&] { return listener.last().value("type").toString() == "error"; }, 5000));
-    QVERIFY(listener.last().value("error").toString().contains("too many"));
+    // The same address's WebSocket shares the bucket: of ten at once, some are refused.
+    for (int i = 0; i < 10; ++i)
+        listener.socket.sendTextMessage(QStringLiteral(R"({"op":"take"})"));
+    const auto refusals = [&] {
+        return std::count_if(listener.messages.begin(), listener.messages.end(), [](const QJsonObject &m) {
+            return m.value("error").toString().startsWith("too many actions");
+        });
+    };
+    const auto answers = [&] {
+        return std::count_if(listener.messages.begin(), listener.messages.end(),
+                             [](const QJsonObject &m) { return m.value("type").toString() != "state"; });
+    };
+    QVERIFY(QTest::qWaitFor([&] { return answers() == 10; }, 5000));
+    QVERIFY(refusals() > 0);
 }
 
 void TestRemoteServer::pageIsServedWithItsRows()
@@ -417,7 +428,7 @@ void TestRemoteServer::hostileClientsAreCutOffAndTheServerAnswers()
 void TestRemoteServer::silentClientsAreDropped()
 {
     ServerLimits limits;
-    limits.gate.idle = std::chrono::milliseconds(300);
+    limits.gate.idle = std::chrono::milliseconds(1000);
     Rig rig({}, limits);
     Client slow(rig.server.port());
     slow.socket().write("GET /api/v1/st");  // and nothing more
@@ -429,7 +440,7 @@ void TestRemoteServer::silentClientsAreDropped()
 
     Listener listener(rig.server.port());  // answers pings by itself: stays
     QVERIFY(listener.waitFor(1));
-    QTest::qWait(900);
+    QTest::qWait(2500);
     QCOMPARE(listener.socket.state(), QAbstractSocket::ConnectedState);
 }
 

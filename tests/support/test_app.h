@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace varnel::test {
 
@@ -74,6 +75,8 @@ struct TestAppOptions {
     QString settingsPath;
     /// The clock rooms pace and time with; empty: the steady clock.
     app::SteadyClock clock;
+    /// The remote control as a command line would choose it for the run.
+    std::optional<app::RemoteSettings> remoteForThisRun;
 };
 
 class TestApp {
@@ -98,6 +101,7 @@ public:
         o.rooms = options.rooms;
         o.link = std::move(options.link);
         o.clock = std::move(options.clock);
+        o.remoteForThisRun = options.remoteForThisRun;
         window = std::make_unique<app::TForm_Main_VarnelOrla>(std::move(driver), std::move(o));
         window->shell().dataFolder = options.dataFolder.isEmpty() ? dataDir.path() : options.dataFolder;
         for (const app::RoomRow &row : app::startupWindows(options.rooms.empty() ? app::defaultRooms() : options.rooms))

@@ -312,6 +312,26 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
     }
     if (const auto c = integer("LumaKeyColor", 0, 0xFFFFFF))
         settings.lumaKeyColor = *c;
+
+    // The remote control belongs to this computer, not to a customization.
+    if (startUp) {
+        RemoteSettings &remote = settings.remote;
+        if (const auto on = integer("RemoteControl", 0, 1))
+            remote.enabled = *on == 1;
+        if (const auto port = integer("RemotePort", 1, 65535))
+            remote.port = *port;
+        if (const auto network = integer("RemoteNetwork", 0, 1))
+            remote.network = *network == 1;
+        if (const auto token = entries.value("RemoteToken")) {
+            const QString text = QString::fromLatin1(token->data(), qsizetype(token->size()));
+            if (text.isEmpty() || validRemoteToken(text))
+                remote.token = text;
+            else
+                reject("RemoteToken");
+        } else {
+            reject("RemoteToken");
+        }
+    }
     return finish();
 }
 
@@ -347,6 +367,10 @@ std::vector<std::string> SettingsFile::lines(const AppSettings &settings, const 
         out.push_back(key("EFFNOSCAL", n) + "=" + (preset.EFFNOSCAL ? "True" : "False"));
     }
     out.push_back("LumaKeyColor=" + std::to_string(settings.lumaKeyColor));
+    out.push_back(std::string("RemoteControl=") + (settings.remote.enabled ? "1" : "0"));
+    out.push_back("RemotePort=" + std::to_string(settings.remote.port));
+    out.push_back(std::string("RemoteNetwork=") + (settings.remote.network ? "1" : "0"));
+    out.push_back("RemoteToken=" + settings.remote.token.toStdString());
     m_checksum.setRead_or_Write(TTypeReadWrite::_Write);
     m_checksum.setStringlist_With_CheckSum(std::move(out));
     return m_checksum.Stringlist_With_CheckSum();

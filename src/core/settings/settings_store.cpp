@@ -77,10 +77,19 @@ QString TSettingsStore::write(const AppSettings &settings, const LinkParameters 
         }
         m_keepOld = false;
     }
-    return writeFile(m_path, settings, driverLink);
+    return writeTo(m_path, settings, driverLink);
 }
 
 QString TSettingsStore::writeFile(const QString &path, const AppSettings &settings, const LinkParameters &driverLink)
+{
+    // A customization travels between computers: this one's remote control
+    // (and its token) stays here.
+    AppSettings shared = settings;
+    shared.remote = RemoteSettings{};
+    return writeTo(path, shared, driverLink);
+}
+
+QString TSettingsStore::writeTo(const QString &path, const AppSettings &settings, const LinkParameters &driverLink)
 {
     if (m_file.needsConfirmation() &&
         !m_prompter.ask(QString::fromLatin1(kSaveInvalidQuestion), MessagePrompter::Buttons::OkCancel))

@@ -33,13 +33,16 @@ public:
     QString write(const AppSettings &settings, const LinkParameters &driverLink);
     /// Where a file that was not applied is kept when the settings are written.
     QString backupPath() const { return m_path + QStringLiteral(".bak"); }
-    /// The same with another file (a customization), sharing the checksum's mark.
+    /// The same with another file (a customization), sharing the checksum's mark;
+    /// it leaves the remote control as it is.
     /// A file that is not read changes nothing, and the operator is told why.
     SettingsReadResult readFile(const QString &path, AppSettings &settings, LinkAccess &link,
                                 const QStringList &serialPorts);
+    /// Writes a customization: as the settings file, without this computer's remote control.
     QString writeFile(const QString &path, const AppSettings &settings, const LinkParameters &driverLink);
 
 private:
+    QString writeTo(const QString &path, const AppSettings &settings, const LinkParameters &driverLink);
     void tellRefused(const SettingsReadResult &result);
 
     MessagePrompter &m_prompter;

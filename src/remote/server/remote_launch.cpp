@@ -1,28 +1,14 @@
 #include "remote/server/remote_launch.h"
 
 #include <QCommandLineParser>
+#include <QHostAddress>
 
-#include <algorithm>
 
 namespace varnel::remote {
 
 namespace {
 
-bool visibleAscii(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
-}
-
 }  // namespace
-
-QString launchRefusal(const RemoteLaunch &launch)
-{
-    if (launch.network() && launch.token.isEmpty())
-        return QStringLiteral("the remote control listens on %1, beyond this computer, only with an access token "
-                              "(--remote-token)")
-            .arg(launch.address.toString());
-    return {};
-}
 
 LaunchArguments readLaunchArguments(const QStringList &arguments)
 {
@@ -56,7 +42,9 @@ LaunchArguments readLaunchArguments(const QStringList &arguments)
     if (!parser.isSet(port) && !parser.isSet(listen) && !parser.isSet(token))
         return result;
 
-    RemoteLaunch launch;
+    app::RemoteSettings launch;
+    launch.enabled = true;
+    launch.listenAddress = QStringLiteral("127.0.0.1");
     if (parser.isSet(port)) {
         bool ok = false;
         launch.port = parser.value(port).toInt(&ok);
@@ -65,19 +53,25 @@ LaunchArguments readLaunchArguments(const QStringList &arguments)
             return result;
         }
     }
-    if (parser.isSet(listen) && !launch.address.setAddress(parser.value(listen))) {
-        result.error = QStringLiteral("'%1' is not an IP address").arg(parser.value(listen).left(60));
-        return result;
+    if (parser.isSet(listen)) {
+        QHostAddress address;
+        if (!address.setAddress(parser.value(listen))) {
+            result.error = QStringLiteral("'%1' is not an IP address").arg(parser.value(listen).left(60));
+            return result;
+        }
+        launch.listenAddress = address.toString();
+        launch.network = !address.isLoopback();
     }
     if (parser.isSet(token)) {
         launch.token = parser.value(token);
-        if (launch.token.isEmpty() || launch.token.size() > 256 || !visibleAscii(launch.token)) {
+        if (!app::validRemoteToken(launch.token)) {
             result.error = QStringLiteral("an access token is 1 to 256 visible ASCII characters");
             return result;
         }
     }
-    result.error = launchRefusal(launch);
-    if (result.error.isEmpty())
+    if (const QString refusal = app::remoteRefusal(launch); !refusal.isEmpty())
+        result.error = refusal + QStringLiteral(" Give one with --remote-token.");
+    else
         result.remote = launch;
     return result;
 }

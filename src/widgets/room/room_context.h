@@ -23,6 +23,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QStatusBar;
@@ -90,6 +91,8 @@ struct ShellState {
     /// Where the small auxiliary files live (picture list, ...); empty: the
     /// per-user data folder (app/settings/data_folder.h).
     QString dataFolder;
+    /// The remote control the command line chose for this run, in place of the saved one.
+    std::optional<RemoteSettings> remoteForThisRun;
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;

@@ -34,7 +34,7 @@ void TestSettingsWindow::presentsThePagesInputsFirst()
         captions << slide->button(i)->text();
     QCOMPARE(captions, (QStringList{QStringLiteral("Inputs Settings"), QStringLiteral("Output"), QStringLiteral("Image"),
                                     QStringLiteral("Logo && Frame"), QStringLiteral("Audio"),
-                                    QStringLiteral("Transition")}));
+                                    QStringLiteral("Transition"), QStringLiteral("Remote control")}));
     QCOMPARE(slide->ItemIndex(), 0);
     QCOMPARE(app.room<TInputsSettingsPage>().window(), &settings);
 }

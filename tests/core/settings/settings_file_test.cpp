@@ -1,5 +1,6 @@
 // The settings file carries the operator's link, names and presets from run to
-// run; these tests hold the written layout to the 155 lines of the format, and
+// run; these tests hold the written layout to the 155 lines of the format (and
+// the remote control's four before the seal), and
 // the reader to its rules: version, checksum, serial ports, ranges, bad input.
 #include "core/settings/settings_file.h"
 #include "core/settings/windows1252.h"
@@ -63,6 +64,8 @@ std::vector<std::string> expectedKeys()
         for (const char *s : stems)
             keys.push_back(s + std::to_string(n));
     keys.push_back("LumaKeyColor");
+    for (const char *k : {"RemoteControl", "RemotePort", "RemoteNetwork", "RemoteToken"})
+        keys.push_back(k);
     keys.push_back("CheckSum");
     return keys;
 }
@@ -148,7 +151,7 @@ LinkParameters tcpLink()
 TEST_F(SettingsFileTest, WritesTheLinesInOrder)
 {
     const auto lines = reader.lines(AppSettings{}, tcpLink());
-    ASSERT_EQ(lines.size(), 155u);
+    ASSERT_EQ(lines.size(), 159u);
     const auto keys = expectedKeys();
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].substr(0, lines[i].find('=')), keys[i]) << "line " << i + 1;
@@ -172,7 +175,9 @@ TEST_F(SettingsFileTest, WritesTheLinesInOrder)
     TCheckSum_NordvikDeveloppement check;
     check.setStringlist_With_CheckSum(lines);
     EXPECT_FALSE(check.InvalideFile());
-    EXPECT_TRUE(lines[154].starts_with("CheckSum=")) << lines[154];
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 154, lines.begin() + 158),
+              (std::vector<std::string>{"RemoteControl=0", "RemotePort=8420", "RemoteNetwork=0", "RemoteToken="}));
+    EXPECT_TRUE(lines[158].starts_with("CheckSum=")) << lines[158];
 }
 
 TEST_F(SettingsFileTest, WriteThenReadRestoresEverything)
@@ -186,7 +191,7 @@ TEST_F(SettingsFileTest, WriteThenReadRestoresEverything)
     }();
     EXPECT_TRUE(bytes.contains("SAVE_NAME_INPUT1=Cam\xE9ra \x80\r\n"));  // Windows-1252 on disk
     EXPECT_TRUE(bytes.endsWith("\r\n"));
-    EXPECT_EQ(bytes.count("\r\n"), 155);
+    EXPECT_EQ(bytes.count("\r\n"), 159);
 
     const auto r = read();
     EXPECT_TRUE(r.fileFound);
@@ -487,12 +492,66 @@ TEST_F(SettingsFileTest, BadFilesNeverBreakTheRead)
         const auto res = reader.read(path(), s, l, {});
         EXPECT_EQ(res.read, r.read);
         EXPECT_EQ(s.names.inputs[0].size() <= 256, true);
-        EXPECT_EQ(reader.lines(s, l.values).size(), 155u);
+        EXPECT_EQ(reader.lines(s, l.values).size(), 159u);
     }
     writeBytes(longName);
     AppSettings s;
     reader.read(path(), s, link, {});
     EXPECT_EQ(s.names.inputs[0], QString(256, 'n'));
+}
+
+TEST_F(SettingsFileTest, RemoteControlIsReadAtStartUpOnly)
+{
+    AppSettings written;
+    written.remote = RemoteSettings{true, 9000, true, QStringLiteral("0123abcd"), {}};
+    writeBytes(file(written, tcpLink()));
+    const auto r = read();
+    EXPECT_TRUE(r.rejectedKeys.isEmpty()) << r.rejectedKeys.join(',').toStdString();
+    EXPECT_EQ(settings.remote, written.remote);
+
+    // A customization does not carry another computer's remote control.
+    AppSettings opened;
+    reader.read(path(), opened, link, {}, SettingsReadPurpose::Open);
+    EXPECT_EQ(opened.remote, RemoteSettings{});
+
+    // A file written before the remote control existed: its defaults, without a word.
+    std::vector<std::string> lines = reader.lines(AppSettings{}, tcpLink());
+    lines.erase(lines.begin() + 154, lines.end());
+    checksum.setRead_or_Write(TTypeReadWrite::_Write);
+    checksum.setStringlist_With_CheckSum(lines);
+    QByteArray old;
+    for (const std::string &line : checksum.Stringlist_With_CheckSum())
+        old += QByteArray::fromStdString(line) + "\r\n";
+    EXPECT_EQ(old.count("\r\n"), 155);
+    writeBytes(old);
+    settings.remote = written.remote;
+    const auto fromOld = read();
+    EXPECT_TRUE(fromOld.read);
+    EXPECT_TRUE(fromOld.rejectedKeys.isEmpty());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(',').toStdString();
+    EXPECT_EQ(settings.remote, written.remote);  // nothing there: kept
+
+    // Values it cannot use are refused and leave the setting as it was.
+    struct Bad {
+        const char *line;
+        const char *key;
+        bool (*kept)(const RemoteSettings &);  ///< the refused setting is as it was
+    };
+    const Bad bad[] = {
+        {"RemotePort=0", "RemotePort", [](const RemoteSettings &r) { return r.port == 9000; }},
+        {"RemotePort=70000", "RemotePort", [](const RemoteSettings &r) { return r.port == 9000; }},
+        {"RemoteControl=2", "RemoteControl", [](const RemoteSettings &r) { return r.enabled; }},
+        {"RemoteNetwork=yes", "RemoteNetwork", [](const RemoteSettings &r) { return r.network; }},
+        {"RemoteToken=two words", "RemoteToken", [](const RemoteSettings &r) { return r.token == "0123abcd"; }},
+    };
+    for (const Bad &b : bad) {
+        SCOPED_TRACE(b.line);
+        writeBytes(file(AppSettings{}, tcpLink(), {b.line}));
+        settings.remote = written.remote;
+        const auto res = read();
+        EXPECT_TRUE(res.rejectedKeys.contains(QLatin1String(b.key))) << res.rejectedKeys.join(',').toStdString();
+        EXPECT_TRUE(b.kept(settings.remote));
+    }
 }
 
 TEST_F(SettingsFileTest, NamesCannotBreakTheFileApart)
@@ -501,7 +560,7 @@ TEST_F(SettingsFileTest, NamesCannotBreakTheFileApart)
     s.names.inputs[0] = QStringLiteral("two\r\nConType=CON_TCP");
     s.names.inputs[1] = QStringLiteral("Ω and \U0001F600");  // not in the code page
     const auto lines = reader.lines(s, LinkParameters{});
-    ASSERT_EQ(lines.size(), 155u);
+    ASSERT_EQ(lines.size(), 159u);
     EXPECT_EQ(lines[6], "SAVE_NAME_INPUT1=two  ConType=CON_TCP");
     EXPECT_EQ(lines[7], "SAVE_NAME_INPUT2=? and ?");
 }
@@ -604,7 +663,7 @@ TEST_F(SettingsFileTest, DamagedCopiesOfAGoodFileAreReadSafely)
         EXPECT_LE(s.lumaKeyColor, 0xFFFFFF);
         EXPECT_GE(s.lumaKeyColor, 0);
         const auto lines = reader.lines(s, l.values);
-        ASSERT_EQ(lines.size(), 155u) << "round " << round;
+        ASSERT_EQ(lines.size(), 159u) << "round " << round;
         for (const std::string &line : lines)
             ASSERT_EQ(line.find_first_of("\r\n"), std::string::npos) << "round " << round;
     }
