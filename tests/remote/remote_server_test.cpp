@@ -127,8 +127,8 @@ struct Rig {
 class TestRemoteServer : public QObject {
     Q_OBJECT
 private slots:
-    void actionsByHttpSendTheOperatorsWire_data();
-    void actionsByHttpSendTheOperatorsWire();
+    void actionsByHttpAndWebSocketSendTheOperatorsWire_data();
+    void actionsByHttpAndWebSocketSendTheOperatorsWire();
     void stateFollowsTheDeviceReports();
     void badRequestsAreRefused_data();
     void badRequestsAreRefused();
@@ -145,24 +145,33 @@ private slots:
     void clientsBeyondTheLimitAreTurnedAway();
 };
 
-void TestRemoteServer::actionsByHttpSendTheOperatorsWire_data()
+void TestRemoteServer::actionsByHttpAndWebSocketSendTheOperatorsWire_data()
 {
     QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("message");  // the same action over the WebSocket
     QTest::addColumn<QStringList>("wire");
-    QTest::newRow("main") << QByteArray("/api/v1/main/3") << QStringList{"3CN"};
-    QTest::newRow("preview") << QByteArray("/api/v1/preview/5") << QStringList{"5cn"};
-    QTest::newRow("take") << QByteArray("/api/v1/take") << QStringList{"1TK"};
-    QTest::newRow("black") << QByteArray("/api/v1/black") << QStringList{"1OB"};
-    QTest::newRow("freeze main") << QByteArray("/api/v1/freeze/main") << QStringList{"1FZ"};
-    QTest::newRow("freeze preview") << QByteArray("/api/v1/freeze/preview") << QStringList{"1fz"};
-    QTest::newRow("tbar") << QByteArray("/api/v1/tbar/40") << QStringList{"40TP"};
-    QTest::newRow("transition") << QByteArray("/api/v1/transition/6") << QStringList{"6SW"};
-    QTest::newRow("autotake") << QByteArray("/api/v1/autotake/1") << QStringList{"1TA"};
+    QTest::newRow("main") << QByteArray("/api/v1/main/3") << QStringLiteral(R"({"op":"main","input":3})")
+                          << QStringList{"3CN"};
+    QTest::newRow("preview") << QByteArray("/api/v1/preview/5") << QStringLiteral(R"({"op":"preview","input":5})")
+                             << QStringList{"5cn"};
+    QTest::newRow("take") << QByteArray("/api/v1/take") << QStringLiteral(R"({"op":"take"})") << QStringList{"1TK"};
+    QTest::newRow("black") << QByteArray("/api/v1/black") << QStringLiteral(R"({"op":"black"})") << QStringList{"1OB"};
+    QTest::newRow("freeze main") << QByteArray("/api/v1/freeze/main") << QStringLiteral(R"({"op":"freeze/main"})")
+                                 << QStringList{"1FZ"};
+    QTest::newRow("freeze preview") << QByteArray("/api/v1/freeze/preview") << QStringLiteral(R"({"op":"freeze/preview"})")
+                                    << QStringList{"1fz"};
+    QTest::newRow("tbar") << QByteArray("/api/v1/tbar/40") << QStringLiteral(R"({"op":"tbar","position":40})")
+                          << QStringList{"40TP"};
+    QTest::newRow("transition") << QByteArray("/api/v1/transition/6") << QStringLiteral(R"({"op":"transition","effect":6})")
+                                << QStringList{"6SW"};
+    QTest::newRow("autotake") << QByteArray("/api/v1/autotake/1") << QStringLiteral(R"({"op":"autotake","on":1})")
+                              << QStringList{"1TA"};
 }
 
-void TestRemoteServer::actionsByHttpSendTheOperatorsWire()
+void TestRemoteServer::actionsByHttpAndWebSocketSendTheOperatorsWire()
 {
     QFETCH(QByteArray, path);
+    QFETCH(QString, message);
     QFETCH(QStringList, wire);
     Rig rig;
     Client client(rig.server.port());
@@ -180,6 +189,16 @@ void TestRemoteServer::actionsByHttpSendTheOperatorsWire()
                                         "Content-Type: application/json\r\nOrigin: " + rig.origin() + "\r\n", "{}");
     QCOMPARE(again.status, 202);
     QCOMPARE(int(rig.sw.device.take().size()), int(wire.size()));
+
+    Listener listener(rig.server.port());
+    QVERIFY(listener.waitFor(1));
+    listener.socket.sendTextMessage(message);
+    QVERIFY(listener.waitFor(2));
+    QCOMPARE(listener.last(), (QJsonObject{{"type", "result"}, {"ok", true}}));
+    QStringList byMessage;
+    for (const std::string &line : rig.sw.device.take())
+        byMessage.append(QString::fromStdString(line));
+    QCOMPARE(byMessage, wire);
 }
 
 void TestRemoteServer::stateFollowsTheDeviceReports()

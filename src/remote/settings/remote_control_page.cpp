@@ -59,7 +59,10 @@ void TRemoteControlPage::build()
     m_port->setObjectName(QStringLiteral("SpinBox_RemotePort"));
     m_port->setRange(1, 65535);
     m_port->setKeyboardTracking(false);  // a port is taken once typed, not digit by digit
-    form->addRow(app::namedLabel(QStringLiteral("Port:"), QStringLiteral("Label_RemotePortCaption"), this), m_port);
+    auto *portRow = new QHBoxLayout;
+    portRow->addWidget(m_port);
+    portRow->addStretch();
+    form->addRow(app::namedLabel(QStringLiteral("Port:"), QStringLiteral("Label_RemotePortCaption"), this), portRow);
 
     auto *reach = new QHBoxLayout;
     m_local = new QRadioButton(QStringLiteral("This computer only"), this);

@@ -125,3 +125,24 @@ TEST_F(StoreTest, AFileWrittenByTheProgramIsReadWithoutAWord)
     store.read(settings, link, {});
     EXPECT_TRUE(prompter.told.isEmpty()) << qPrintable(prompter.told.join('\n'));
 }
+
+TEST_F(StoreTest, ACustomizationLeavesTheRemoteControlOnThisComputer)
+{
+    settings.remote = RemoteSettings{true, 9000, true, QStringLiteral("0123abcd"), {}};
+    store.write(settings, link.read());
+    const QString customization = dir.filePath(QStringLiteral("show.ini"));
+    store.writeFile(customization, settings, link.read());
+
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("RemoteToken=0123abcd\r\n"));
+    QFile shared(customization);
+    ASSERT_TRUE(shared.open(QIODevice::ReadOnly));
+    const QByteArray bytes = shared.readAll();
+    EXPECT_TRUE(bytes.contains("RemoteControl=0\r\nRemotePort=8420\r\nRemoteNetwork=0\r\nRemoteToken=\r\n"));
+    EXPECT_FALSE(bytes.contains("0123abcd"));
+
+    // Opening it changes nothing of this computer's remote control.
+    store.readFile(customization, settings, link, {});
+    EXPECT_EQ(settings.remote, (RemoteSettings{true, 9000, true, QStringLiteral("0123abcd"), {}}));
+}
