@@ -141,10 +141,14 @@ int main(int argc, char **argv)
         ++sent;
     });
     pace.start(5);
-    for (int s = 0; s < loadSeconds; ++s) {
+    std::printf("resident KiB every 10 s under load:");
+    for (int s = 1; s <= loadSeconds; ++s) {
         runFor(1000);
         rssPeak = std::max(rssPeak, residentKiB());
+        if (s % 10 == 0)
+            std::printf(" %ld", residentKiB());
     }
+    std::printf("\n");
     pace.stop();
     runFor(500);
     int taken = 0, refused = 0, other = 0;
