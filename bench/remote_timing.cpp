@@ -3,7 +3,10 @@
 // the device before the answer is sent), whether 200 actions a second for a
 // while make memory grow, and the CPU the application uses while idle with the
 // server on and four WebSocket clients connected, against the same without
-// the server.
+// the server. Then the same for show control and tally: an OSC message to its
+// answer from the device (the write comes first), a tally change to its TSL
+// packet at a receiver, and the idle CPU with OSC on and tally to four
+// destinations.
 //
 //   remote_timing [load seconds, default 60] [idle seconds, default 30]
 //
@@ -12,9 +15,14 @@
 #include "connected_app.h"
 #include "cpu_time.h"
 
+#include "remote/osc/osc_codec.h"
+#include "remote/osc/osc_endpoint.h"
 #include "remote/server/remote_server.h"
+#include "remote/tally/tally_sender.h"
 
+#include <QNetworkDatagram>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <QWebSocket>
 
 #include <algorithm>
@@ -173,5 +181,69 @@ int main(int argc, char **argv)
     std::printf("idle CPU over %d s: %.3f %% of a core without the server, %.3f %% with it and 4 WebSocket "
                 "clients (%d connected)\n",
                 idleSeconds, idleWithout, idleWith, server.clientCount());
+    listeners.clear();
+
+    // OSC: a message to the device's report of what it did (the write comes
+    // before, in this thread); tally: a report to its packet at a receiver.
+    remote::OscEndpoint osc(control, remote::OscOptions{});
+    if (const QString why = osc.listen(); !why.isEmpty()) {
+        std::fprintf(stderr, "OSC cannot listen: %s\n", qPrintable(why));
+        return 1;
+    }
+    std::vector<std::unique_ptr<QUdpSocket>> receivers;
+    std::vector<remote::TallyDestination> destinations;
+    for (int n = 0; n < 4; ++n) {
+        receivers.push_back(std::make_unique<QUdpSocket>());
+        receivers.back()->bind(QHostAddress::LocalHost, 0);
+        destinations.push_back({QHostAddress::LocalHost, receivers.back()->localPort(), false});
+    }
+    // No repeat while timing: a repeated packet would be taken for the change's.
+    remote::TallyOptions noRepeat;
+    noRepeat.repeat = std::chrono::hours(1);
+    auto tally = std::make_unique<remote::TallySender>(control.show, destinations, noRepeat);
+    QUdpSocket sender;
+    sender.bind(QHostAddress::LocalHost, 0);
+    std::vector<double> oscTimes;
+    std::vector<double> tallyTimes;
+    for (int i = 0; i < 300; ++i) {
+        const int input = 1 + i % 4;
+        for (auto &r : receivers)
+            while (r->hasPendingDatagrams())
+                r->receiveDatagram();
+        const auto start = Clock::now();
+        sender.writeDatagram(remote::encodeOsc("/varnel/preview", {remote::oscInt(input)}), QHostAddress::LocalHost,
+                             osc.port());
+        // The device's report moves the show state; its tally packet follows.
+        bool reported = false;
+        double reportMs = 0;
+        while (Clock::now() - start < std::chrono::seconds(2)) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            if (!reported && control.show.state().previewSource == std::uint32_t(input)) {
+                reported = true;
+                reportMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            }
+            if (reported && receivers[0]->hasPendingDatagrams()) {
+                tallyTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() -
+                                     reportMs);
+                break;
+            }
+        }
+        if (reported)
+            oscTimes.push_back(reportMs);
+        runFor(25);  // within the 50 a second one sender may send
+    }
+    std::printf("OSC message to the device's report of it, %zu messages: median %.3f ms, 99th percentile %.3f ms "
+                "(the simulator's answer included)\n",
+                oscTimes.size(), percentile(oscTimes, 0.5), percentile(oscTimes, 0.99));
+    std::printf("tally change to its TSL packet at a receiver, %zu changes: median %.3f ms, 99th percentile %.3f ms\n",
+                tallyTimes.size(), percentile(tallyTimes, 0.5), percentile(tallyTimes, 0.99));
+    tally = std::make_unique<remote::TallySender>(control.show, destinations);
+    for (auto &r : receivers)  // four receivers that never read: the kernel drops what overflows
+        while (r->hasPendingDatagrams())
+            r->receiveDatagram();
+    const double idleShow = idleShare(idleSeconds);
+    std::printf("idle CPU over %d s with OSC on and tally to 4 destinations (repeated each second): %.3f %% of a "
+                "core\n",
+                idleSeconds, idleShow);
     return 0;
 }

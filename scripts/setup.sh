@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, when some are missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
-          qt6-httpserver-dev qt6-websockets-dev
+          qt6-httpserver-dev qt6-websockets-dev liblo-dev
           libgif-dev libjpeg-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev llvm lld
           xvfb xauth imagemagick desktop-file-utils appstream dpkg-dev file
           chromium chromium-driver python3-selenium)

@@ -3,6 +3,8 @@
 #include "device/link/serial_ports.h"
 #include "remote/server/remote_launch.h"
 #include "remote/settings/remote_control_page.h"
+#include "remote/osc/osc_endpoint.h"
+#include "remote/tally/tally_sender.h"
 #include "shell/signal_close.h"
 #include "shell/startup.h"
 
@@ -95,6 +97,27 @@ int main(int argc, char *argv[])
         }
         // The address without its token: a token is never printed.
         tell(QStringLiteral("remote control at %1").arg(QUrl(remote->address()).adjusted(QUrl::RemoveQuery).toString()));
+    }
+    std::unique_ptr<varnel::remote::TallySender> tally;
+    if (!launch.tallyDestinations.isEmpty()) {
+        std::vector<varnel::remote::TallyDestination> destinations;
+        for (const QString &d : launch.tallyDestinations)
+            destinations.push_back(*varnel::remote::tallyDestination(d));
+        tally = std::make_unique<varnel::remote::TallySender>(main->roomContext().control.show,
+                                                              std::move(destinations));
+    }
+    std::unique_ptr<varnel::remote::OscEndpoint> osc;
+    if (launch.oscPort >= 0) {
+        varnel::remote::OscOptions o;
+        o.port = quint16(launch.oscPort);
+        for (const QString &d : launch.oscFeedback)
+            o.feedback.push_back(*varnel::remote::tallyDestination(d));
+        osc = std::make_unique<varnel::remote::OscEndpoint>(main->roomContext().control, std::move(o));
+        if (const QString why = osc->listen(); !why.isEmpty()) {
+            tell(QStringLiteral("OSC cannot listen on 127.0.0.1 port %1: %2").arg(launch.oscPort).arg(why));
+            return 2;
+        }
+        tell(QStringLiteral("OSC on 127.0.0.1 port %1").arg(osc->port()));
     }
     main->show();
     return app.exec();

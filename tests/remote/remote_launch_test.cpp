@@ -73,6 +73,28 @@ TEST(RemoteLaunch, RefusesWhatItCannotServeSafely)
     }
 }
 
+TEST(RemoteLaunch, TallyDestinationsAreCheckedOneByOne)
+{
+    const LaunchArguments two = read({"--tally-tsl", "127.0.0.1:8900", "--tally-tsl=[::1]:8901"});
+    EXPECT_EQ(two.error, QString());
+    EXPECT_EQ(two.tallyDestinations, (QStringList{"127.0.0.1:8900", "[::1]:8901"}));
+    EXPECT_FALSE(two.remote);  // tally alone serves nothing
+    const LaunchArguments bad = read({"--tally-tsl", "127.0.0.1:8900", "--tally-tsl", "tally.example:8900"});
+    EXPECT_TRUE(bad.error.contains("is not a destination")) << bad.error.toStdString();
+}
+
+TEST(RemoteLaunch, OscPortAndFeedback)
+{
+    const LaunchArguments osc = read({"--osc-port", "0", "--osc-feedback", "127.0.0.1:9001"});
+    EXPECT_EQ(osc.error, QString());
+    EXPECT_EQ(osc.oscPort, 0);
+    EXPECT_EQ(osc.oscFeedback, QStringList{"127.0.0.1:9001"});
+    EXPECT_EQ(read({}).oscPort, -1);
+    EXPECT_TRUE(read({"--osc-port", "x"}).error.contains("is not a port"));
+    EXPECT_TRUE(read({"--osc-feedback", "127.0.0.1:9001"}).error.contains("goes with --osc-port"));
+    EXPECT_TRUE(read({"--osc-port", "9000", "--osc-feedback", "show.example:1"}).error.contains("is not a destination"));
+}
+
 TEST(RemoteLaunch, HelpNamesTheOptions)
 {
     const LaunchArguments launch = read({"--help"});

@@ -137,6 +137,7 @@ private slots:
     void tooFastIsRefused();
     void pageIsServedWithItsRows();
     void webSocketActsAndFollowsTheState();
+    void brokenHandshakeFreesItsPlace();
     void webSocketStatesAreThrottled();
     void webSocketFromAnotherSiteIsRefused();
     void webSocketTokenIsAskedWhenSet();
@@ -365,6 +366,26 @@ void TestRemoteServer::webSocketActsAndFollowsTheState()
     QVERIFY(listener.waitFor(5));
     QCOMPARE(listener.last().value("type").toString(), QStringLiteral("error"));
     QVERIFY(rig.sw.device.take().empty());
+
+    // The client leaves while the server stays: its place is free again.
+    QCOMPARE(rig.server.clientCount(), 1);
+    listener.socket.close();
+    QVERIFY(QTest::qWaitFor([&] { return rig.server.clientCount() == 0; }, 5000));
+    rig.sw.device.receive(report(Reg::ICHM, 4));  // nobody to tell: nothing breaks
+    QTest::qWait(100);
+}
+
+void TestRemoteServer::brokenHandshakeFreesItsPlace()
+{
+    Rig rig;
+    Client client(rig.server.port());
+    // A WebSocket asked for without its key: the handshake fails.
+    const Answer answer = client.raw("GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1:" +
+                                     QByteArray::number(rig.server.port()) +
+                                     "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n");
+    QVERIFY(answer.status == 0 || answer.status >= 400);
+    QVERIFY(client.closed());
+    QVERIFY(QTest::qWaitFor([&] { return rig.server.clientCount() == 0; }, 5000));
 }
 
 void TestRemoteServer::webSocketStatesAreThrottled()

@@ -10,6 +10,8 @@ namespace varnel::remote {
 
 namespace {
 
+constexpr const char *kUpgraded = "varnelUpgraded";
+
 QByteArray statusText(int status)
 {
     switch (status) {
@@ -106,6 +108,14 @@ void ConnectionGate::handOver(QTcpSocket *socket, const QByteArray &head, bool w
     watch.handedOver = true;
     if (webSocket) {
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        // A connection that became a WebSocket lives as long as its WebSocket
+        // (keepFor); one that never became one is let go here.
+        disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            forget(socket);
+            if (!socket->property(kUpgraded).toBool())
+                socket->deleteLater();
+        });
         emit webSocketAsked(socket, head);
         return;
     }
@@ -114,6 +124,12 @@ void ConnectionGate::handOver(QTcpSocket *socket, const QByteArray &head, bool w
     emit newConnection();
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { afterRead(socket); });
     emit socket->readyRead();
+}
+
+void ConnectionGate::keepFor(QTcpSocket *socket, QObject *owner)
+{
+    socket->setProperty(kUpgraded, true);
+    connect(owner, &QObject::destroyed, socket, &QObject::deleteLater);
 }
 
 void ConnectionGate::requestDone(QTcpSocket *socket)

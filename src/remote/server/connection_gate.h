@@ -36,6 +36,8 @@ public:
     void requestDone(QTcpSocket *socket);
     /// `socket` now carries a WebSocket, whose own watch (pings) times it.
     void stopTiming(QTcpSocket *socket);
+    /// `socket` became the WebSocket `owner`: it goes when the WebSocket goes.
+    void keepFor(QTcpSocket *socket, QObject *owner);
 
     /// Answers `status` with {"error": text} and closes the connection.
     static void refuse(QTcpSocket *socket, int status, const QByteArray &error);

@@ -1,7 +1,11 @@
 #include "remote/server/remote_launch.h"
 
+#include "remote/tally/tally_sender.h"
+
 #include <QCommandLineParser>
 #include <QHostAddress>
+
+#include <utility>
 
 
 namespace varnel::remote {
@@ -24,7 +28,16 @@ LaunchArguments readLaunchArguments(const QStringList &arguments)
                                     QStringLiteral("address"));
     const QCommandLineOption token(QStringLiteral("remote-token"),
                                    QStringLiteral("Ask every remote client for <token>."), QStringLiteral("token"));
-    parser.addOptions({port, listen, token});
+    const QCommandLineOption tally(QStringLiteral("tally-tsl"),
+                                   QStringLiteral("Send the tally over TSL UMD 5.0 (UDP) to <host:port>; repeatable."),
+                                   QStringLiteral("host:port"));
+    const QCommandLineOption osc(QStringLiteral("osc-port"),
+                                 QStringLiteral("Hear OSC on 127.0.0.1:<port> (0: any free port)."),
+                                 QStringLiteral("port"));
+    const QCommandLineOption feedback(QStringLiteral("osc-feedback"),
+                                      QStringLiteral("Send OSC feedback to <host:port>; repeatable."),
+                                      QStringLiteral("host:port"));
+    parser.addOptions({port, listen, token, tally, osc, feedback});
 
     LaunchArguments result;
     if (!parser.parse(arguments)) {
@@ -37,6 +50,29 @@ LaunchArguments readLaunchArguments(const QStringList &arguments)
     }
     if (!parser.positionalArguments().isEmpty()) {
         result.error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first());
+        return result;
+    }
+    for (const auto &[option, list] : {std::pair{&tally, &result.tallyDestinations},
+                                       std::pair{&feedback, &result.oscFeedback}}) {
+        for (const QString &destination : parser.values(*option)) {
+            if (!tallyDestination(destination)) {
+                result.error = QStringLiteral("'%1' is not a destination (an IP address and a port, "
+                                              "127.0.0.1:8900)")
+                                   .arg(destination.left(60));
+                return result;
+            }
+            list->append(destination);
+        }
+    }
+    if (parser.isSet(osc)) {
+        bool ok = false;
+        result.oscPort = parser.value(osc).toInt(&ok);
+        if (!ok || result.oscPort < 0 || result.oscPort > 65535) {
+            result.error = QStringLiteral("'%1' is not a port (0 to 65535)").arg(parser.value(osc).left(40));
+            return result;
+        }
+    } else if (parser.isSet(feedback)) {
+        result.error = QStringLiteral("--osc-feedback goes with --osc-port");
         return result;
     }
     if (!parser.isSet(port) && !parser.isSet(listen) && !parser.isSet(token))

@@ -3,6 +3,9 @@
 //   --remote-port PORT       listen on 127.0.0.1:PORT (0: any free port)
 //   --remote-listen ADDRESS  listen on that address instead
 //   --remote-token TOKEN     ask every client for TOKEN
+//   --tally-tsl HOST:PORT    send the tally over TSL UMD 5.0 (UDP) there (repeatable)
+//   --osc-port PORT          hear OSC on 127.0.0.1:PORT (0: any free port)
+//   --osc-feedback HOST:PORT send OSC feedback there (repeatable)
 // Listening beyond this computer without a token is refused.
 
 #include "core/settings/remote_settings.h"
@@ -17,6 +20,11 @@ namespace varnel::remote {
 struct LaunchArguments {
     /// The server for this run (on, with the address named); empty: no remote option was given.
     std::optional<app::RemoteSettings> remote;
+    /// Where the tally goes for this run ("HOST:PORT", UDP), each checked.
+    QStringList tallyDestinations;
+    /// The OSC port for this run (-1: no OSC), and where its feedback always goes.
+    int oscPort = -1;
+    QStringList oscFeedback;
     QString error;                       ///< why the command line is refused (exit status 2)
     QString help;                        ///< --help was asked: this text, then exit 0
 };

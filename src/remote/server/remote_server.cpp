@@ -216,6 +216,8 @@ void RemoteServer::webSocketAsked(QTcpSocket *socket, const QByteArray &head)
         return;
     }
     m_gate->stopTiming(socket);
+    std::erase_if(m_upgrading, [](const QPointer<QTcpSocket> &s) { return s.isNull(); });
+    m_upgrading.push_back(socket);
     m_webSockets.handleConnection(socket);
     emit socket->readyRead();
 }
@@ -224,6 +226,14 @@ void RemoteServer::webSocketOpened()
 {
     while (QWebSocket *socket = m_webSockets.nextPendingConnection()) {
         socket->setParent(this);
+        // Its connection is the one from the same address and port.
+        for (auto it = m_upgrading.begin(); it != m_upgrading.end(); ++it) {
+            if (*it && (*it)->peerPort() == socket->peerPort() && (*it)->peerAddress() == socket->peerAddress()) {
+                m_gate->keepFor(*it, socket);
+                m_upgrading.erase(it);
+                break;
+            }
+        }
         socket->setMaxAllowedIncomingMessageSize(quint64(m_limits.gate.maxRequestBytes));
         socket->setMaxAllowedIncomingFrameSize(quint64(m_limits.gate.maxRequestBytes));
         m_listeners.push_back({socket, socket->peerAddress().toString(), m_clock.elapsed()});

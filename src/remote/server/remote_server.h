@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocketServer>
 
@@ -72,6 +74,7 @@ private:
     RemoteAccess m_access;
     ServerLimits m_limits;
     ConnectionGate *m_gate;  ///< owned by the HTTP server once bound
+    std::vector<QPointer<QTcpSocket>> m_upgrading;  ///< connections whose handshake runs
     QWebSocketServer m_webSockets;
     std::vector<Listener> m_listeners;
     QHash<QString, ActionRate> m_rates;
