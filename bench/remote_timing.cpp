@@ -4,7 +4,7 @@
 // while make memory grow, and the CPU the application uses while idle with the
 // server on and four WebSocket clients connected, against the same without
 // the server. Then the same for show control and tally: an OSC message to its
-// answer from the device (the write comes first), a tally change to its TSL
+// run (the device is written in the same step), a tally change to its TSL
 // packet at a receiver, and the idle CPU with OSC on and tally to four
 // destinations.
 //
@@ -26,6 +26,7 @@
 #include <QWebSocket>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -210,30 +211,29 @@ int main(int argc, char **argv)
         for (auto &r : receivers)
             while (r->hasPendingDatagrams())
                 r->receiveDatagram();
+        const int before = osc.taken();
         const auto start = Clock::now();
         sender.writeDatagram(remote::encodeOsc("/varnel/preview", {remote::oscInt(input)}), QHostAddress::LocalHost,
                              osc.port());
-        // The device's report moves the show state; its tally packet follows.
-        bool reported = false;
-        double reportMs = 0;
-        while (Clock::now() - start < std::chrono::seconds(2)) {
+        // Run: written to the device in the same step.
+        while (osc.taken() == before && Clock::now() - start < std::chrono::seconds(2))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            if (!reported && control.show.state().previewSource == std::uint32_t(input)) {
-                reported = true;
-                reportMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            }
+        oscTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        // The device's report moves the show state; its tally packet follows.
+        const auto waitStart = Clock::now();
+        std::optional<Clock::time_point> reported;
+        while (Clock::now() - waitStart < std::chrono::seconds(2)) {
+            if (!reported && control.show.state().previewSource == std::uint32_t(input))
+                reported = Clock::now();
             if (reported && receivers[0]->hasPendingDatagrams()) {
-                tallyTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() -
-                                     reportMs);
+                tallyTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - *reported).count());
                 break;
             }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
-        if (reported)
-            oscTimes.push_back(reportMs);
         runFor(25);  // within the 50 a second one sender may send
     }
-    std::printf("OSC message to the device's report of it, %zu messages: median %.3f ms, 99th percentile %.3f ms "
-                "(the simulator's answer included)\n",
+    std::printf("OSC message to its run (the device written), %zu messages: median %.3f ms, 99th percentile %.3f ms\n",
                 oscTimes.size(), percentile(oscTimes, 0.5), percentile(oscTimes, 0.99));
     std::printf("tally change to its TSL packet at a receiver, %zu changes: median %.3f ms, 99th percentile %.3f ms\n",
                 tallyTimes.size(), percentile(tallyTimes, 0.5), percentile(tallyTimes, 0.99));

@@ -64,6 +64,7 @@ void TestOscEndpoint::messageReachesTheDevice()
     peer.send(osc.port(), encodeOsc("/varnel/preview", {oscInt(3)}));
     QVERIFY(QTest::qWaitFor([&] { return !sw.device.sent().empty(); }, 5000));
     QCOMPARE(sw.device.take(), std::vector<std::string>{"3cn"});
+    QCOMPARE(osc.taken(), 1);
 
     peer.send(osc.port(), encodeOsc("/varnel/preview", {oscInt(42)}));  // no such input
     QVERIFY(QTest::qWaitFor([&] { return osc.dropped() == 1; }, 5000));

@@ -85,9 +85,12 @@ void OscEndpoint::heard(const QByteArray &datagram, const QHostAddress &sender, 
             continue;
         }
         const OscOutcome outcome = runOscMessage(m_control, message);
-        if (outcome.kind == OscOutcome::Dropped)
+        if (outcome.kind == OscOutcome::Dropped) {
             drop();
-        else if (outcome.kind == OscOutcome::Subscribe)
+            continue;
+        }
+        ++m_taken;
+        if (outcome.kind == OscOutcome::Subscribe)
             subscribe(sender, senderPort);
     }
 }

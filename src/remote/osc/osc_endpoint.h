@@ -53,6 +53,8 @@ public:
     quint16 port() const { return m_socket.localPort(); }
     /// Messages dropped since the start.
     int dropped() const { return m_dropped; }
+    /// Messages run since the start (their writes to the device are done).
+    int taken() const { return m_taken; }
 
 signals:
     void droppedChanged(int count);
@@ -82,6 +84,7 @@ private:
     control::ShowState m_told;
     int m_listener = 0;
     int m_dropped = 0;
+    int m_taken = 0;
 };
 
 }  // namespace varnel::remote
