@@ -109,15 +109,18 @@ int main(int argc, char *argv[])
     std::unique_ptr<varnel::remote::OscEndpoint> osc;
     if (launch.oscPort >= 0) {
         varnel::remote::OscOptions o;
+        o.address = QHostAddress(launch.oscListen);
         o.port = quint16(launch.oscPort);
+        for (const QString &sender : launch.oscAllowed)
+            o.allowedSenders.push_back(QHostAddress(sender));
         for (const QString &d : launch.oscFeedback)
             o.feedback.push_back(*varnel::remote::tallyDestination(d));
         osc = std::make_unique<varnel::remote::OscEndpoint>(main->roomContext().control, std::move(o));
         if (const QString why = osc->listen(); !why.isEmpty()) {
-            tell(QStringLiteral("OSC cannot listen on 127.0.0.1 port %1: %2").arg(launch.oscPort).arg(why));
+            tell(QStringLiteral("OSC cannot listen on %1 port %2: %3").arg(launch.oscListen).arg(launch.oscPort).arg(why));
             return 2;
         }
-        tell(QStringLiteral("OSC on 127.0.0.1 port %1").arg(osc->port()));
+        tell(QStringLiteral("OSC on %1 port %2").arg(launch.oscListen).arg(osc->port()));
     }
     main->show();
     return app.exec();

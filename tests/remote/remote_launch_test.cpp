@@ -91,7 +91,19 @@ TEST(RemoteLaunch, OscPortAndFeedback)
     EXPECT_EQ(osc.oscFeedback, QStringList{"127.0.0.1:9001"});
     EXPECT_EQ(read({}).oscPort, -1);
     EXPECT_TRUE(read({"--osc-port", "x"}).error.contains("is not a port"));
-    EXPECT_TRUE(read({"--osc-feedback", "127.0.0.1:9001"}).error.contains("goes with --osc-port"));
+    EXPECT_TRUE(read({"--osc-feedback", "127.0.0.1:9001"}).error.contains("go with --osc-port"));
+    EXPECT_EQ(osc.oscListen, QStringLiteral("127.0.0.1"));
+
+    // The network only from named senders: OSC has no authentication.
+    const LaunchArguments network =
+        read({"--osc-port", "9000", "--osc-listen", "0.0.0.0", "--osc-allow", "192.168.1.30", "--osc-allow", "::1"});
+    EXPECT_EQ(network.error, QString());
+    EXPECT_EQ(network.oscListen, QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(network.oscAllowed, (QStringList{"192.168.1.30", "::1"}));
+    EXPECT_TRUE(read({"--osc-port", "9000", "--osc-listen", "0.0.0.0"}).error.contains("--osc-allow"));
+    EXPECT_TRUE(read({"--osc-port", "9000", "--osc-listen", "::1"}).error.isEmpty());
+    EXPECT_TRUE(read({"--osc-port", "9000", "--osc-allow", "desk.example"}).error.contains("is not an IP address"));
+    EXPECT_TRUE(read({"--osc-listen", "127.0.0.1"}).error.contains("go with --osc-port"));
     EXPECT_TRUE(read({"--osc-port", "9000", "--osc-feedback", "show.example:1"}).error.contains("is not a destination"));
 }
 

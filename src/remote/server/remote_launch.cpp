@@ -37,7 +37,14 @@ LaunchArguments readLaunchArguments(const QStringList &arguments)
     const QCommandLineOption feedback(QStringLiteral("osc-feedback"),
                                       QStringLiteral("Send OSC feedback to <host:port>; repeatable."),
                                       QStringLiteral("host:port"));
-    parser.addOptions({port, listen, token, tally, osc, feedback});
+    const QCommandLineOption oscListen(QStringLiteral("osc-listen"),
+                                       QStringLiteral("Hear OSC on <address> instead (beyond this computer only "
+                                                      "from the --osc-allow senders)."),
+                                       QStringLiteral("address"));
+    const QCommandLineOption oscAllow(QStringLiteral("osc-allow"),
+                                      QStringLiteral("Hear OSC from <address> beyond this computer; repeatable."),
+                                      QStringLiteral("address"));
+    parser.addOptions({port, listen, token, tally, osc, feedback, oscListen, oscAllow});
 
     LaunchArguments result;
     if (!parser.parse(arguments)) {
@@ -71,9 +78,31 @@ LaunchArguments readLaunchArguments(const QStringList &arguments)
             result.error = QStringLiteral("'%1' is not a port (0 to 65535)").arg(parser.value(osc).left(40));
             return result;
         }
-    } else if (parser.isSet(feedback)) {
-        result.error = QStringLiteral("--osc-feedback goes with --osc-port");
+    } else if (parser.isSet(feedback) || parser.isSet(oscListen) || parser.isSet(oscAllow)) {
+        result.error = QStringLiteral("--osc-feedback, --osc-listen and --osc-allow go with --osc-port");
         return result;
+    }
+    for (const QString &sender : parser.values(oscAllow)) {
+        if (QHostAddress(sender).isNull()) {
+            result.error = QStringLiteral("'%1' is not an IP address").arg(sender.left(60));
+            return result;
+        }
+        result.oscAllowed.append(sender);
+    }
+    if (parser.isSet(oscListen)) {
+        const QHostAddress address(parser.value(oscListen));
+        if (address.isNull()) {
+            result.error = QStringLiteral("'%1' is not an IP address").arg(parser.value(oscListen).left(60));
+            return result;
+        }
+        // OSC has no authentication: the network is heard only from named senders.
+        if (!address.isLoopback() && result.oscAllowed.isEmpty()) {
+            result.error = QStringLiteral("OSC listens on %1, beyond this computer, only with the senders it may "
+                                          "hear (--osc-allow)")
+                               .arg(address.toString());
+            return result;
+        }
+        result.oscListen = address.toString();
     }
     if (!parser.isSet(port) && !parser.isSet(listen) && !parser.isSet(token))
         return result;

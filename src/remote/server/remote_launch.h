@@ -6,6 +6,9 @@
 //   --tally-tsl HOST:PORT    send the tally over TSL UMD 5.0 (UDP) there (repeatable)
 //   --osc-port PORT          hear OSC on 127.0.0.1:PORT (0: any free port)
 //   --osc-feedback HOST:PORT send OSC feedback there (repeatable)
+//   --osc-listen ADDRESS     hear OSC on that address instead; beyond this
+//                            computer only from the senders --osc-allow names
+//   --osc-allow ADDRESS      a sender heard beyond this computer (repeatable)
 // Listening beyond this computer without a token is refused.
 
 #include "core/settings/remote_settings.h"
@@ -25,6 +28,8 @@ struct LaunchArguments {
     /// The OSC port for this run (-1: no OSC), and where its feedback always goes.
     int oscPort = -1;
     QStringList oscFeedback;
+    QString oscListen = QStringLiteral("127.0.0.1");
+    QStringList oscAllowed;  ///< IP addresses
     QString error;                       ///< why the command line is refused (exit status 2)
     QString help;                        ///< --help was asked: this text, then exit 0
 };
