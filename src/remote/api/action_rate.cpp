@@ -16,4 +16,14 @@ bool ActionRate::take(std::int64_t nowMs)
     return true;
 }
 
+bool ActionRates::take(const QString &address, std::int64_t nowMs)
+{
+    if (m_rates.size() > m_maxAddresses)
+        m_rates.clear();
+    auto it = m_rates.find(address);
+    if (it == m_rates.end())
+        it = m_rates.insert(address, ActionRate(m_perSecond));
+    return it->take(nowMs);
+}
+
 }  // namespace varnel::remote

@@ -19,10 +19,28 @@ int inputCount(const control::ShowState &state)
     return state.deviceKnown ? app::modelFeatures(state.model).inputs : 0;
 }
 
+QByteArray linkMessage(const control::ShowState &state)
+{
+    return encodeOsc("/varnel/link", {oscString(state.linkConnected ? "connected" : "disconnected")});
+}
+
+QByteArray tallyMessage(const char *path, std::uint32_t input)
+{
+    return encodeOsc(path, {oscInt(std::int32_t(input))});
+}
+
+QByteArray nameMessage(const control::ShowState &state, int input)
+{
+    return encodeOsc("/varnel/name", {oscInt(input), oscString(state.sourceNames[std::size_t(input - 1)].toStdString())});
+}
+
 }  // namespace
 
 OscEndpoint::OscEndpoint(control::Control &control, OscOptions options, QObject *parent)
-    : QObject(parent), m_control(control), m_options(std::move(options))
+    : QObject(parent),
+      m_control(control),
+      m_options(std::move(options)),
+      m_rates(m_options.actionsPerSecond, 4 * m_options.maxSubscribers)
 {
     m_clock.start();
     connect(&m_socket, &QUdpSocket::readyRead, this, &OscEndpoint::readPending);
@@ -75,12 +93,7 @@ void OscEndpoint::heard(const QByteArray &datagram, const QHostAddress &sender, 
         return drop();
     const QString from = sender.toString();
     for (const OscMessage &message : packet.messages) {
-        if (m_rates.size() > 4 * m_options.maxSubscribers)
-            m_rates.clear();
-        auto rate = m_rates.find(from);
-        if (rate == m_rates.end())
-            rate = m_rates.insert(from, ActionRate(m_options.actionsPerSecond));
-        if (!rate->take(m_clock.elapsed())) {
+        if (!m_rates.take(from, m_clock.elapsed())) {
             drop();
             continue;
         }
@@ -129,26 +142,26 @@ void OscEndpoint::send(const Peer &peer, const QByteArray &datagram)
 
 void OscEndpoint::sendEverything(const Peer &peer, const control::ShowState &state)
 {
-    send(peer, encodeOsc("/varnel/link", {oscString(state.linkConnected ? "connected" : "disconnected")}));
-    send(peer, encodeOsc("/varnel/tally/main", {oscInt(std::int32_t(state.mainSource))}));
-    send(peer, encodeOsc("/varnel/tally/preview", {oscInt(std::int32_t(state.previewSource))}));
+    send(peer, linkMessage(state));
+    send(peer, tallyMessage("/varnel/tally/main", state.mainSource));
+    send(peer, tallyMessage("/varnel/tally/preview", state.previewSource));
     for (int n = 1; n <= inputCount(state); ++n)
-        send(peer, encodeOsc("/varnel/name", {oscInt(n), oscString(state.sourceNames[std::size_t(n - 1)].toStdString())}));
+        send(peer, nameMessage(state, n));
 }
 
 void OscEndpoint::stateChanged(const control::ShowState &state)
 {
     std::vector<QByteArray> news;
     if (state.linkConnected != m_told.linkConnected)
-        news.push_back(encodeOsc("/varnel/link", {oscString(state.linkConnected ? "connected" : "disconnected")}));
+        news.push_back(linkMessage(state));
     if (state.mainSource != m_told.mainSource)
-        news.push_back(encodeOsc("/varnel/tally/main", {oscInt(std::int32_t(state.mainSource))}));
+        news.push_back(tallyMessage("/varnel/tally/main", state.mainSource));
     if (state.previewSource != m_told.previewSource)
-        news.push_back(encodeOsc("/varnel/tally/preview", {oscInt(std::int32_t(state.previewSource))}));
+        news.push_back(tallyMessage("/varnel/tally/preview", state.previewSource));
     const bool otherModel = inputCount(state) != inputCount(m_told);
     for (int n = 1; n <= inputCount(state); ++n)
         if (otherModel || state.sourceNames[std::size_t(n - 1)] != m_told.sourceNames[std::size_t(n - 1)])
-            news.push_back(encodeOsc("/varnel/name", {oscInt(n), oscString(state.sourceNames[std::size_t(n - 1)].toStdString())}));
+            news.push_back(nameMessage(state, n));
     m_told = state;
     if (news.empty())
         return;

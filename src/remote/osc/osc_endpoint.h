@@ -18,7 +18,6 @@
 #include "remote/tally/tally_sender.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QUdpSocket>
@@ -79,7 +78,7 @@ private:
     OscOptions m_options;
     QUdpSocket m_socket;
     QElapsedTimer m_clock;
-    QHash<QString, ActionRate> m_rates;
+    ActionRates m_rates;
     std::vector<Peer> m_subscribers;
     control::ShowState m_told;
     int m_listener = 0;

@@ -30,7 +30,6 @@ public:
     explicit ConnectionGate(GateLimits limits, QObject *parent = nullptr);
 
     int clientCount() const { return int(m_clients.size()); }
-    const GateLimits &limits() const { return m_limits; }
 
     /// A whole request arrived on `socket`: its silence and its size count again from here.
     void requestDone(QTcpSocket *socket);

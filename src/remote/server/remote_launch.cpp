@@ -12,6 +12,17 @@ namespace varnel::remote {
 
 namespace {
 
+/// A port, 0 to 65535, into `port`; else false with `error` said.
+bool readPort(const QString &text, int &port, QString &error)
+{
+    bool ok = false;
+    port = text.toInt(&ok);
+    if (ok && port >= 0 && port <= 65535)
+        return true;
+    error = QStringLiteral("'%1' is not a port (0 to 65535)").arg(text.left(40));
+    return false;
+}
+
 }  // namespace
 
 LaunchArguments readLaunchArguments(const QStringList &arguments)
@@ -72,12 +83,8 @@ LaunchArguments readLaunchArguments(const QStringList &arguments)
         }
     }
     if (parser.isSet(osc)) {
-        bool ok = false;
-        result.oscPort = parser.value(osc).toInt(&ok);
-        if (!ok || result.oscPort < 0 || result.oscPort > 65535) {
-            result.error = QStringLiteral("'%1' is not a port (0 to 65535)").arg(parser.value(osc).left(40));
+        if (!readPort(parser.value(osc), result.oscPort, result.error))
             return result;
-        }
     } else if (parser.isSet(feedback) || parser.isSet(oscListen) || parser.isSet(oscAllow)) {
         result.error = QStringLiteral("--osc-feedback, --osc-listen and --osc-allow go with --osc-port");
         return result;
@@ -111,12 +118,8 @@ LaunchArguments readLaunchArguments(const QStringList &arguments)
     launch.enabled = true;
     launch.listenAddress = QStringLiteral("127.0.0.1");
     if (parser.isSet(port)) {
-        bool ok = false;
-        launch.port = parser.value(port).toInt(&ok);
-        if (!ok || launch.port < 0 || launch.port > 65535) {
-            result.error = QStringLiteral("'%1' is not a port (0 to 65535)").arg(parser.value(port).left(40));
+        if (!readPort(parser.value(port), launch.port, result.error))
             return result;
-        }
     }
     if (parser.isSet(listen)) {
         QHostAddress address;

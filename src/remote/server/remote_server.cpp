@@ -46,6 +46,14 @@ QByteArray compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+/// The WebSocket's "state" message: the show state with its type.
+QString stateMessage(const control::ShowState &state)
+{
+    QJsonObject message = stateJson(state);
+    message.insert(QStringLiteral("type"), QStringLiteral("state"));
+    return QString::fromUtf8(compact(message));
+}
+
 void answer(QHttpServerResponder responder, int status, const QByteArray &body,
             const QByteArray &type = "application/json")
 {
@@ -80,7 +88,8 @@ RemoteServer::RemoteServer(control::Control &control, RemoteAccess access, Serve
       m_access(std::move(access)),
       m_limits(limits),
       m_gate(new ConnectionGate(limits.gate, this)),
-      m_webSockets(QStringLiteral("VarnelSerie"), QWebSocketServer::NonSecureMode)
+      m_webSockets(QStringLiteral("VarnelSerie"), QWebSocketServer::NonSecureMode),
+      m_rates(limits.actionsPerSecond, 4 * limits.gate.maxClients)
 {
     m_clock.start();
     m_webSockets.setHandshakeTimeout(limits.gate.idle);
@@ -123,18 +132,7 @@ QString RemoteServer::listen(const QHostAddress &address)
 
 std::string RemoteServer::tooFast() const
 {
-    return "too many actions: at most " + std::to_string(m_limits.actionsPerSecond) + " a second";
-}
-
-bool RemoteServer::takeAction(const QString &address)
-{
-    // Addresses no longer heard from are let go, so the table stays small.
-    if (m_rates.size() > 4 * m_limits.gate.maxClients)
-        m_rates.clear();
-    auto it = m_rates.find(address);
-    if (it == m_rates.end())
-        it = m_rates.insert(address, ActionRate(m_limits.actionsPerSecond));
-    return it->take(m_clock.elapsed());
+    return "too many actions: at most " + std::to_string(m_rates.perSecond()) + " a second";
 }
 
 bool RemoteServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -176,7 +174,7 @@ bool RemoteServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *
             answerPage(makeResponder(request, socket), *file);
         return true;
     }
-    if (facts.method == "POST" && !takeAction(request.remoteAddress().toString())) {
+    if (facts.method == "POST" && !m_rates.take(request.remoteAddress().toString(), m_clock.elapsed())) {
         answer(makeResponder(request, socket), 429, compact(errorAnswer(429, tooFast()).body));
         return true;
     }
@@ -252,11 +250,7 @@ void RemoteServer::webSocketOpened()
         });
         if (!m_pings.isActive())
             m_pings.start();
-        socket->sendTextMessage(QString::fromUtf8(compact([this] {
-            QJsonObject state = stateJson(m_control.show.state());
-            state.insert(QStringLiteral("type"), QStringLiteral("state"));
-            return state;
-        }())));
+        socket->sendTextMessage(stateMessage(m_control.show.state()));
     }
 }
 
@@ -267,7 +261,7 @@ void RemoteServer::message(QWebSocket *socket, const QString &text)
                                  [socket](const Listener &l) { return l.socket == socket; });
     if (it == m_listeners.end())
         return;
-    if (!takeAction(it->address)) {
+    if (!m_rates.take(it->address, m_clock.elapsed())) {
         socket->sendTextMessage(QString::fromUtf8(
             compact(QJsonObject{{"type", "error"}, {"error", QString::fromStdString(tooFast())}})));
         return;
@@ -308,9 +302,7 @@ void RemoteServer::sendState()
     m_stateThrottle.start();
     if (m_listeners.empty())
         return;
-    QJsonObject state = stateJson(m_control.show.state());
-    state.insert(QStringLiteral("type"), QStringLiteral("state"));
-    const QString text = QString::fromUtf8(compact(state));
+    const QString text = stateMessage(m_control.show.state());
     for (const Listener &l : m_listeners)
         l.socket->sendTextMessage(text);
 }

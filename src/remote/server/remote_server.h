@@ -60,7 +60,6 @@ private:
         QString address;
         qint64 heardMs;
     };
-    bool takeAction(const QString &address);
     std::string tooFast() const;
     void webSocketAsked(QTcpSocket *socket, const QByteArray &head);
     void webSocketOpened();
@@ -77,7 +76,7 @@ private:
     std::vector<QPointer<QTcpSocket>> m_upgrading;  ///< connections whose handshake runs
     QWebSocketServer m_webSockets;
     std::vector<Listener> m_listeners;
-    QHash<QString, ActionRate> m_rates;
+    ActionRates m_rates;
     QElapsedTimer m_clock;
     QTimer m_stateThrottle;
     QTimer m_pings;

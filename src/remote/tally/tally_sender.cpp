@@ -90,13 +90,11 @@ void TallySender::send(const TallyDisplay &display)
     const QByteArray packet = tslPacket(m_options.screen, display);
     for (const TallyDestination &d : m_datagrams) {
         m_udp.writeDatagram(packet, d.address, d.port);
-        ++m_sent;
     }
     for (const auto &s : m_streams) {
         // A receiver that stops reading is not queued for: the repeat carries the present.
         if (s->socket.state() == QAbstractSocket::ConnectedState && s->socket.bytesToWrite() < 64 * 1024) {
             s->socket.write(tslTcpFrame(packet));
-            ++m_sent;
         }
     }
 }

@@ -44,9 +44,6 @@ public:
                 QObject *parent = nullptr);
     ~TallySender() override;
 
-    /// Packets sent since the start (every destination counted).
-    int packetsSent() const { return m_sent; }
-
 private:
     struct Stream;
     void stateChanged(const control::ShowState &state);
@@ -62,7 +59,6 @@ private:
     QTimer m_repeat;
     std::vector<TallyDisplay> m_shown;
     int m_listener = 0;
-    int m_sent = 0;
 };
 
 }  // namespace varnel::remote

@@ -9,35 +9,22 @@
 // storing bar shows. SHOT.png, when given, receives a picture of the screen
 // three seconds after the choice, and the program ends.
 #include "app/settings_window/settings_window.h"
-#include "shell/startup.h"
-#include "device/link/qt_link.h"
-#include "device/link/serial_ports.h"
 #include "logos/layers/logo_area.h"
 #include "logos/layers/logo_frame_page.h"
+#include "support/demo_start.h"
 #include "widgets/controls/gestion_slide.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QPixmap>
-#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    varnel::app::StartupOptions options;
-    options.makeDriver = [] { return varnel::makeQtDriver(); };
-    options.discoverSerialPorts = [] { return varnel::availableSerialPorts(); };
-    options.showSplash = false;
-    varnel::app::AppStart start(std::move(options));
-    start.run();
-    auto *main = start.mainWindow();
-    QObject::connect(main, &varnel::app::TForm_Main_VarnelOrla::closed, &app, &QCoreApplication::quit);
-    main->show();
+    const auto start = varnel::test::startForALook(app);
+    auto *main = start->mainWindow();
 
     auto *page = main->room<varnel::logos::TLogoFramePage>();
     auto *settings = main->room<varnel::app::TForm_Settings>();
@@ -45,13 +32,7 @@ int main(int argc, char *argv[])
     const int mode = args.size() > 1 ? args[1].toInt() : 0;
     const bool store = args.contains(QStringLiteral("store"));
     const QString shot = args.size() > 2 && args.last().endsWith(QStringLiteral(".png")) ? args.last() : QString();
-    auto *wait = new QTimer(page);
-    QElapsedTimer since;
-    since.start();
-    QObject::connect(wait, &QTimer::timeout, page, [=] {
-        if (!main->shell().queryDone && since.elapsed() < 20000)
-            return;
-        wait->stop();
+    varnel::test::whenDeviceAnswered(*main, page, [=] {
         settings->show();
         settings->move(main->x() + 20, main->frameGeometry().bottom() + 10);
         settings->slide()->setItemIndex(settings->slide()->indexOf(page));
@@ -67,11 +48,7 @@ int main(int argc, char *argv[])
                 page->storeList()->close();
             });
         if (!shot.isEmpty())
-            QTimer::singleShot(3000, page, [shot] {
-                QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
-                QCoreApplication::quit();
-            });
+            varnel::test::screenshotAndQuit(page, 3000, shot);
     });
-    wait->start(200);
     return app.exec();
 }
