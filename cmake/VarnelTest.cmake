@@ -45,6 +45,11 @@ function(_varnel_add_test kind name)
   if(T_LOCKS)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_LOCKS}")
   endif()
+  # The end-to-end tests take longest, mostly waiting on a device: started
+  # first, they do not leave the run waiting on them at its end.
+  if("e2e" IN_LIST T_LABELS)
+    set_tests_properties(${name} PROPERTIES COST 10)
+  endif()
 endfunction()
 
 function(varnel_add_gtest name)

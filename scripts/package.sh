@@ -9,7 +9,7 @@ jobs=$(nproc)
 
 # -O2, as Debian builds its packages.
 cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DVARNEL_BUILD_TESTS=OFF > /dev/null
+  -DVARNEL_BUILD_TESTS=OFF -DVARNEL_UNITY=ON > /dev/null
 cmake --build build-pkg -j "$jobs"
 rm -f build-pkg/varnelserie_*.deb
 (cd build-pkg && cpack -G DEB)

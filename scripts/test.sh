@@ -60,13 +60,15 @@ stage fuzz fuzzing
 stage package bash scripts/package.sh
 
 suite_build() {
-  cmake -S . -B build-test -G Ninja -DVARNEL_SANITIZE=ON -DVARNEL_WERROR=ON > /dev/null
+  cmake -S . -B build-test -G Ninja -DVARNEL_SANITIZE=ON -DVARNEL_WERROR=ON -DVARNEL_UNITY=ON > /dev/null
   cmake --build build-test -j "$jobs"
 }
 stage suite-build suite_build
 
+# Most tests spend their time waiting on a simulated device, a timer or a
+# socket, not on a core: three at a time per core keep the cores busy.
 suite_run() {
-  (cd build-test && ctest --output-on-failure -j "$jobs")
+  (cd build-test && ctest --output-on-failure -j "$((jobs * 3))")
 }
 status=0
 stage suite-run suite_run || status=$?

@@ -37,12 +37,6 @@ namespace varnel::console {
 
 namespace {
 
-using F = TForm_Debug2007;
-constexpr std::array kBindings{
-    bindingOf(Event::OnRecString, &F::VRK_610_d1RecString),
-    bindingOf(Event::OnSentString, &F::VRK_610_d1SentString),
-};
-
 constexpr QSize kDefaultSize(1120, 700);
 constexpr QPoint kPlayerPlace(50, 50);
 constexpr int kHeldNoteMs = 4000;
@@ -124,6 +118,12 @@ TForm_Debug2007::TForm_Debug2007(app::RoomContext &context)
     resize(kDefaultSize);
     // The technician types at once.
     m_sendBox->setFocus();
+
+    using F = TForm_Debug2007;
+    static constexpr std::array kBindings{
+        bindingOf(Event::OnRecString, &F::VRK_610_d1RecString),
+        bindingOf(Event::OnSentString, &F::VRK_610_d1SentString),
+    };
     bind(this, kBindings, NotifyRank::Observer);
     readSettings();
     m_dirty = false;

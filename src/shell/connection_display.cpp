@@ -13,12 +13,6 @@ namespace varnel::app {
 
 namespace {
 
-using D = TConnectionDisplay;
-constexpr std::array kBindings{
-    bindingOf(Reg::DEV, &D::VRK_610_d1DEVchange),
-    bindingOf(Reg::queryall, &D::VRK_610_d1QUERYALLchange),
-};
-
 const QString kNotConnected = QStringLiteral("Device not connected");
 const QString kNotConnectedBlink = QStringLiteral("DEVICE NOT CONNECTED");
 const QString kConnected = QStringLiteral("Device connected");
@@ -80,6 +74,11 @@ TConnectionDisplay::TConnectionDisplay(RoomContext &context)
     place();
     showPleaseWait(false);
 
+    using D = TConnectionDisplay;
+    static constexpr std::array kBindings{
+        bindingOf(Reg::DEV, &D::VRK_610_d1DEVchange),
+        bindingOf(Reg::queryall, &D::VRK_610_d1QUERYALLchange),
+    };
     bind(this, kBindings, NotifyRank::Link);
     onTimer(TimerStep::NotConnected, [this](const TickPhase &) {
         if (!shell().notConnected)

@@ -13,13 +13,6 @@ namespace varnel::app {
 
 namespace {
 
-using S = TStatusBarPanels;
-constexpr std::array kBindings{
-    bindingOf(Event::OnConTypechange, &S::refreshLinkPanel),
-    bindingOf(Reg::STORE, &S::VRK_610_d1STOREchange),
-    bindingOf(Reg::VERUPD, &S::VRK_610_d1VERUPDchange),
-};
-
 constexpr int kWidths[4] = {170, 156, 114, 173};
 const char *const kNames[4] = {"panelLink", "panelSoftwareVersion", "panelDeviceVersion", "panelAlert"};
 /// The connection display's label, first in the bar.
@@ -60,6 +53,12 @@ TStatusBarPanels::TStatusBarPanels(RoomContext &context) : QObject(context.host.
     hotKey->setContext(Qt::ApplicationShortcut);
     connect(hotKey, &QShortcut::activated, this, &TStatusBarPanels::consoleHotKey);
 
+    using S = TStatusBarPanels;
+    static constexpr std::array kBindings{
+        bindingOf(Event::OnConTypechange, &S::refreshLinkPanel),
+        bindingOf(Reg::STORE, &S::VRK_610_d1STOREchange),
+        bindingOf(Reg::VERUPD, &S::VRK_610_d1VERUPDchange),
+    };
     bind(this, kBindings, NotifyRank::Link);
     onTimer(TimerStep::AlertPanel, [this](const TickPhase &p) { refreshOutOfRange(p.blink); });
 }

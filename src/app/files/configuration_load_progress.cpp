@@ -7,15 +7,6 @@
 
 namespace varnel::app {
 
-namespace {
-
-using P = TConfigurationLoadProgress;
-constexpr std::array kBindings{
-    bindingOf(Event::OnVarNroLigneMiniConfigOfFile, &P::VRK_610_d1VarNroLigneMiniConfigOfFile),
-};
-
-}  // namespace
-
 TConfigurationLoadProgress::TConfigurationLoadProgress(RoomContext &context)
     : QObject(context.host.ownerWindow()), Room(context)
 {
@@ -38,6 +29,10 @@ TConfigurationLoadProgress::TConfigurationLoadProgress(RoomContext &context)
     m_panel->hide();
     connect(m_stop, &QPushButton::clicked, this, &TConfigurationLoadProgress::stop);
 
+    using P = TConfigurationLoadProgress;
+    static constexpr std::array kBindings{
+        bindingOf(Event::OnVarNroLigneMiniConfigOfFile, &P::VRK_610_d1VarNroLigneMiniConfigOfFile),
+    };
     bind(this, kBindings);
     onTimer(TimerStep::ConfigurationLoadWatch, [this](const TickPhase &) { watch(); });
 }

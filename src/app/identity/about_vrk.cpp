@@ -17,26 +17,6 @@ namespace varnel::app {
 
 namespace {
 
-using A = TAbout_VRK;
-constexpr std::array kBindings{
-    bindingOf(Reg::VERI1, &A::VRK_610_d1VERI1change),
-    bindingOf(Reg::VERI2, &A::VRK_610_d1VERI2change),
-    bindingOf(Reg::VERI3, &A::VRK_610_d1VERI3change),
-    bindingOf(Reg::VERI4, &A::VRK_610_d1VERI4change),
-    bindingOf(Reg::VERK, &A::VRK_610_d1VERKchange),
-    bindingOf(Reg::VERA, &A::VRK_610_d1VERAchange),
-    bindingOf(Reg::VERB, &A::VRK_610_d1VERBchange),
-    bindingOf(Reg::VERC, &A::VRK_610_d1VERCchange),
-    bindingOf(Reg::VERD, &A::VRK_610_d1VERDchange),
-    bindingOf(Reg::REV, &A::VRK_610_d1REVchange),
-    bindingOf(Reg::OPT, &A::VRK_610_d1OPTchange),
-    bindingOf(Reg::MUXIN, &A::VRK_610_d1MUXINchange),
-    bindingOf(Reg::ERROR, &A::VRK_610_d1ERRORchange),
-    bindingOf(Reg::DOLLARS, &A::VRK_610_d1DOLLARSchange),
-    bindingOf(Reg::VERUPD, &A::VRK_610_d1VERUPDchange),
-    bindingOf(Reg::VERV, &A::VRK_610_d1VERVchange),
-};
-
 // Label prefixes of the checksums, and their texts before the device reports.
 constexpr const char *kChecksumPrefix[] = {"I1 = ", "I2 = ", "I3 = ", "I4 = ", "K  = ", "A  = ",
                                            "B  = ", "C  = ", "D  = ", "O  = ", "R  = "};
@@ -132,6 +112,26 @@ TAbout_VRK::TAbout_VRK(RoomContext &context) : QWidget(context.host.ownerWindow(
     // device like every other checksum label.
     showOptions();
     showPicture(m_picture);
+
+    using A = TAbout_VRK;
+    static constexpr std::array kBindings{
+        bindingOf(Reg::VERI1, &A::VRK_610_d1VERI1change),
+        bindingOf(Reg::VERI2, &A::VRK_610_d1VERI2change),
+        bindingOf(Reg::VERI3, &A::VRK_610_d1VERI3change),
+        bindingOf(Reg::VERI4, &A::VRK_610_d1VERI4change),
+        bindingOf(Reg::VERK, &A::VRK_610_d1VERKchange),
+        bindingOf(Reg::VERA, &A::VRK_610_d1VERAchange),
+        bindingOf(Reg::VERB, &A::VRK_610_d1VERBchange),
+        bindingOf(Reg::VERC, &A::VRK_610_d1VERCchange),
+        bindingOf(Reg::VERD, &A::VRK_610_d1VERDchange),
+        bindingOf(Reg::REV, &A::VRK_610_d1REVchange),
+        bindingOf(Reg::OPT, &A::VRK_610_d1OPTchange),
+        bindingOf(Reg::MUXIN, &A::VRK_610_d1MUXINchange),
+        bindingOf(Reg::ERROR, &A::VRK_610_d1ERRORchange),
+        bindingOf(Reg::DOLLARS, &A::VRK_610_d1DOLLARSchange),
+        bindingOf(Reg::VERUPD, &A::VRK_610_d1VERUPDchange),
+        bindingOf(Reg::VERV, &A::VRK_610_d1VERVchange),
+    };
     bind(this, kBindings);
 }
 

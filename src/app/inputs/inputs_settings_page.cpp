@@ -31,16 +31,6 @@ void setBase(TSmallCombo *combo, const QColor &colour)
     combo->editor()->setPalette(pal);
 }
 
-using P = TInputsSettingsPage;
-constexpr std::array kBindings{
-    bindingOf(Reg::PENA, &P::VRK_610_d1PENAchange),
-    bindingOf(Reg::PLOAD, &P::VRK_610_d1PLOADchange),
-    bindingOf(Reg::PRGBI, &P::VRK_610_d1PRGBIchange),
-    bindingOf(Reg::PISTD, &P::VRK_610_d1PISTDchange),
-    bindingOf(Reg::PPROC, &P::VRK_610_d1PPROCchange),
-    bindingOf(Reg::PVISC, &P::VRK_610_d1PVISCchange),
-};
-
 }  // namespace
 
 TInputsSettingsPage::TInputsSettingsPage(RoomContext &context)
@@ -129,6 +119,16 @@ TInputsSettingsPage::TInputsSettingsPage(RoomContext &context)
     grid->setRowStretch(kInputs + 1, 1);
     grid->setColumnStretch(8, 1);
     context.host.settingsPages()->addTab(this, QString::fromLatin1(kCaption));
+
+    using P = TInputsSettingsPage;
+    static constexpr std::array kBindings{
+        bindingOf(Reg::PENA, &P::VRK_610_d1PENAchange),
+        bindingOf(Reg::PLOAD, &P::VRK_610_d1PLOADchange),
+        bindingOf(Reg::PRGBI, &P::VRK_610_d1PRGBIchange),
+        bindingOf(Reg::PISTD, &P::VRK_610_d1PISTDchange),
+        bindingOf(Reg::PPROC, &P::VRK_610_d1PPROCchange),
+        bindingOf(Reg::PVISC, &P::VRK_610_d1PVISCchange),
+    };
     bind(this, kBindings);
 }
 

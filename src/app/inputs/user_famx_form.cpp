@@ -9,16 +9,6 @@
 
 namespace varnel::app {
 
-namespace {
-using F = TForm_UserFamx;
-constexpr std::array kBindings{
-    bindingOf(Reg::USERFAMM, &F::VRK_610_d1USERFAMMchange),
-    bindingOf(Reg::USERFAMP, &F::VRK_610_d1USERFAMPchange),
-    bindingOf(Reg::FAMLISTM, &F::VRK_610_d1FAMLISTMchange),
-    bindingOf(Reg::FAMLISTP, &F::VRK_610_d1FAMLISTPchange),
-};
-}  // namespace
-
 TForm_UserFamx::TForm_UserFamx(RoomContext &context)
     : QWidget(context.host.ownerWindow(), Qt::Tool), Room(context)
 {
@@ -53,6 +43,14 @@ TForm_UserFamx::TForm_UserFamx(RoomContext &context)
     resize(360, 110);
     m_mainChoice = new picture::TRegisterChoice(context.hub, Reg::USERFAMM, m_main, this);
     m_previewChoice = new picture::TRegisterChoice(context.hub, Reg::USERFAMP, m_preview, this);
+
+    using F = TForm_UserFamx;
+    static constexpr std::array kBindings{
+        bindingOf(Reg::USERFAMM, &F::VRK_610_d1USERFAMMchange),
+        bindingOf(Reg::USERFAMP, &F::VRK_610_d1USERFAMPchange),
+        bindingOf(Reg::FAMLISTM, &F::VRK_610_d1FAMLISTMchange),
+        bindingOf(Reg::FAMLISTP, &F::VRK_610_d1FAMLISTPchange),
+    };
     bind(this, kBindings);
 }
 

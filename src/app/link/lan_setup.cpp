@@ -6,24 +6,22 @@
 
 namespace varnel::app {
 
-namespace {
-using L = TLanSetup;
-constexpr std::array kBindings{
-    bindingOf(Reg::TCPIP, &L::VRK_610_d1TCPIPchange),
-    bindingOf(Reg::NETMASK, &L::VRK_610_d1NETMASKchange),
-    bindingOf(Event::OnLOCAL_IPchange, &L::VRK_610_d1LOCAL_IPchange),
-    bindingOf(Event::OnREMOTE_IPchange, &L::VRK_610_d1REMOTE_IPchange),
-    bindingOf(Event::OnGATEWAY_IPchange, &L::VRK_610_d1GATEWAY_IPchange),
-    bindingOf(Event::OnLOCAL_PORTchange, &L::VRK_610_d1LOCAL_PORTchange),
-    bindingOf(Event::OnREMOTE_PORTchange, &L::VRK_610_d1REMOTE_PORTchange),
-    bindingOf(Reg::OPT, &L::VRK_610_d1OPTchange),
-};
-}  // namespace
-
 TLanSetup::TLanSetup(RoomContext &context) : QObject(context.host.ownerWindow()), Room(context)
 {
     setObjectName(QStringLiteral("TLanSetup"));
     m_dialog = new TLanDlg(context.prompter, context.host.ownerWindow());
+
+    using L = TLanSetup;
+    static constexpr std::array kBindings{
+        bindingOf(Reg::TCPIP, &L::VRK_610_d1TCPIPchange),
+        bindingOf(Reg::NETMASK, &L::VRK_610_d1NETMASKchange),
+        bindingOf(Event::OnLOCAL_IPchange, &L::VRK_610_d1LOCAL_IPchange),
+        bindingOf(Event::OnREMOTE_IPchange, &L::VRK_610_d1REMOTE_IPchange),
+        bindingOf(Event::OnGATEWAY_IPchange, &L::VRK_610_d1GATEWAY_IPchange),
+        bindingOf(Event::OnLOCAL_PORTchange, &L::VRK_610_d1LOCAL_PORTchange),
+        bindingOf(Event::OnREMOTE_PORTchange, &L::VRK_610_d1REMOTE_PORTchange),
+        bindingOf(Reg::OPT, &L::VRK_610_d1OPTchange),
+    };
     bind(this, kBindings);
 }
 

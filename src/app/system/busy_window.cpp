@@ -9,15 +9,6 @@ namespace varnel::app {
 
 namespace {
 
-using W = TForm_Panel_MSG;
-constexpr std::array kBindings{
-    bindingOf(Reg::AUTOCADM, &W::VRK_610_d1AUTOCADMchange),
-    bindingOf(Reg::AUTOCADP, &W::VRK_610_d1AUTOCADPchange),
-    bindingOf(Reg::AUTOSET, &W::VRK_610_d1AUTOSETchange),
-    bindingOf(Reg::DEV, &W::VRK_610_d1DEVchange),
-    bindingOf(Event::OnConnected, &W::VRK_610_d1Connected),
-};
-
 QString alignmentText(int signalType)
 {
     const std::string_view caption = alignmentCaption(signalType);
@@ -62,6 +53,15 @@ TForm_Panel_MSG::TForm_Panel_MSG(RoomContext &context, const RoomRow &row)
     layout->addWidget(m_text);
     setFrameShape(QFrame::Box);  // a visible edge on a borderless window
     setMinimumSize(260, 56);
+
+    using W = TForm_Panel_MSG;
+    static constexpr std::array kBindings{
+        bindingOf(Reg::AUTOCADM, &W::VRK_610_d1AUTOCADMchange),
+        bindingOf(Reg::AUTOCADP, &W::VRK_610_d1AUTOCADPchange),
+        bindingOf(Reg::AUTOSET, &W::VRK_610_d1AUTOSETchange),
+        bindingOf(Reg::DEV, &W::VRK_610_d1DEVchange),
+        bindingOf(Event::OnConnected, &W::VRK_610_d1Connected),
+    };
     bind(this, kBindings);
 }
 

@@ -16,12 +16,6 @@ namespace varnel::app {
 
 namespace {
 
-using W = TForm_EDIDDVI;
-constexpr std::array kBindings{
-    bindingOf(Reg::EDIDFMT, &W::VRK_610_d1EDIDFMTchange),
-    bindingOf(Reg::EDIDRATE, &W::VRK_610_d1EDIDRATEchange),
-};
-
 QString text(std::string_view s)
 {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
@@ -95,6 +89,12 @@ TForm_EDIDDVI::TForm_EDIDDVI(RoomContext &context, const RoomRow &row)
         hide();
     });
     connect(cancelButton, &QPushButton::clicked, this, &TForm_EDIDDVI::reject);
+
+    using W = TForm_EDIDDVI;
+    static constexpr std::array kBindings{
+        bindingOf(Reg::EDIDFMT, &W::VRK_610_d1EDIDFMTchange),
+        bindingOf(Reg::EDIDRATE, &W::VRK_610_d1EDIDRATEchange),
+    };
     bind(this, kBindings);
 }
 

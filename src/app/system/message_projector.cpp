@@ -11,12 +11,6 @@ namespace varnel::app {
 
 namespace {
 
-using W = TForm_MessageProjector;
-constexpr std::array kBindings{
-    bindingOf(Reg::MESSON, &W::VRK_610_d1MESSONchange),
-    bindingOf(Reg::MESSOFF, &W::VRK_610_d1MESSOFFchange),
-};
-
 /// MESSCTRL values: rewind the "on" / "off" message pointer, read the "on"
 /// message back.
 constexpr std::uint32_t kRewindOn = 1;
@@ -88,6 +82,12 @@ TForm_MessageProjector::TForm_MessageProjector(RoomContext &context, const RoomR
             driver().setMESSOFF(0);
         driver().setMESSCTRL(kReadOn);
     });
+
+    using W = TForm_MessageProjector;
+    static constexpr std::array kBindings{
+        bindingOf(Reg::MESSON, &W::VRK_610_d1MESSONchange),
+        bindingOf(Reg::MESSOFF, &W::VRK_610_d1MESSOFFchange),
+    };
     bind(this, kBindings);
 }
 

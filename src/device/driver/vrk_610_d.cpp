@@ -10,20 +10,17 @@
 #include <limits>
 #include <utility>
 
+#include "device/driver/driver_registers.h"
 #include "device/registers/value_syntax.h"
 
 namespace varnel {
 
 namespace {
 
-constexpr std::uint16_t kPCHAN = idx(Reg::PCHAN);
-constexpr std::uint16_t kPADIP = idx(Reg::PADIP);
-constexpr std::uint16_t kDEV = idx(Reg::DEV);
-constexpr std::uint16_t kFirstOctet = idx(Reg::IP4);
+using namespace driver_registers;
+
 constexpr std::uint16_t kPortRegister = idx(Reg::IPPORT);
 constexpr std::uint16_t kMaskRegister = idx(Reg::NETMASK);
-
-std::string decimal(std::uint64_t v) { return std::to_string(v); }
 
 }  // namespace
 

@@ -4,19 +4,16 @@
 // the link supervision on.
 #include "device/driver/vrk_610_d.h"
 
+#include "device/driver/driver_registers.h"
 #include "device/registers/response_matcher.h"
 
 namespace varnel {
 
 namespace {
 
-constexpr std::uint16_t kPCHAN = idx(Reg::PCHAN);
-constexpr std::uint16_t kPADIP = idx(Reg::PADIP);
-constexpr std::uint16_t kDEV = idx(Reg::DEV);
-constexpr std::uint16_t kFirstOctet = idx(Reg::IP4);
-constexpr std::string_view kLineEnd = "\r\n";
+using namespace driver_registers;
 
-std::string decimal(std::uint64_t v) { return std::to_string(v); }
+constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 

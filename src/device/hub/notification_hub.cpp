@@ -7,7 +7,8 @@
 
 namespace varnel {
 
-namespace {
+// Named rather than anonymous: NotificationHub::State holds these.
+namespace hub_routes {
 
 struct Entry {
     std::uint64_t id = 0;
@@ -81,11 +82,11 @@ struct Route {
     }
 };
 
-}  // namespace
+}  // namespace hub_routes
 
 struct NotificationHub::State {
     TVRK_610_d *driver = nullptr;
-    std::array<Route, kEventCount> routes;
+    std::array<hub_routes::Route, kEventCount> routes;
     std::uint64_t nextId = 1;
 };
 
@@ -147,7 +148,7 @@ void NotificationHub::Diversion::reset()
     const std::uint64_t id = m_id;
     const EventId event = m_event;
     if (auto state = release()) {
-        Route &route = state->routes[event];
+        hub_routes::Route &route = state->routes[event];
         if (route.diversionId == id) {
             route.diversion = {};
             route.diversionId = 0;
@@ -171,7 +172,7 @@ NotificationHub::NotificationHub(TVRK_610_d &driver) : m_state(std::make_shared<
     for (EventId e = 0; e < EventId(kEventCount); ++e) {
         // A plain pointer keeps the driver's handler small; the hub takes its
         // handlers back before it goes, and is never destroyed by a subscriber.
-        Route *route = &m_state->routes[e];
+        hub_routes::Route *route = &m_state->routes[e];
         driver.setHandler(e, [route](TVRK_610_d &sender, int tag) { route->deliver(sender, tag); });
     }
 }
@@ -192,8 +193,8 @@ TVRK_610_d &NotificationHub::driver() const
 NotificationHub::Subscription NotificationHub::subscribe(EventId event, Callback callback, NotifyRank rank,
                                                          std::string_view name)
 {
-    Route &route = m_state->routes.at(event);
-    Entry entry{m_state->nextId++, rank, std::move(callback), name, true};
+    hub_routes::Route &route = m_state->routes.at(event);
+    hub_routes::Entry entry{m_state->nextId++, rank, std::move(callback), name, true};
     const std::uint64_t id = entry.id;
     if (route.delivering > 0)
         route.added.push_back(std::move(entry));
@@ -204,7 +205,7 @@ NotificationHub::Subscription NotificationHub::subscribe(EventId event, Callback
 
 NotificationHub::Diversion NotificationHub::divert(EventId event, Callback callback)
 {
-    Route &route = m_state->routes.at(event);
+    hub_routes::Route &route = m_state->routes.at(event);
     route.diversion = std::move(callback);
     route.diversionId = m_state->nextId++;
     return Diversion(m_state, event, route.diversionId);
@@ -217,9 +218,9 @@ bool NotificationHub::diverted(EventId event) const
 
 std::vector<std::string_view> NotificationHub::subscribers(EventId event) const
 {
-    const Route &route = m_state->routes.at(event);
+    const hub_routes::Route &route = m_state->routes.at(event);
     std::vector<std::string_view> names;
-    for (const Entry &e : route.entries)
+    for (const hub_routes::Entry &e : route.entries)
         if (e.live)
             names.push_back(e.name);
     return names;

@@ -12,23 +12,6 @@
 
 namespace varnel::logos {
 
-namespace {
-
-using A = TLogoArea;
-constexpr std::array kBindings{
-    app::bindingOf(Reg::LPLOGO1, &A::VRK_610_d1LPLOGO1change),
-    app::bindingOf(Reg::LPLOGO2, &A::VRK_610_d1LPLOGO2change),
-    app::bindingOf(Reg::LGLOGO1, &A::VRK_610_d1LGLOGO1change),
-    app::bindingOf(Reg::LGLOGO2, &A::VRK_610_d1LGLOGO2change),
-    app::bindingOf(Reg::LEMPTYL, &A::VRK_610_d1LEMPTYLchange),
-    app::bindingOf(Reg::LEMPTYF, &A::VRK_610_d1LEMPTYFchange),
-    app::bindingOf(Reg::LINFINDEX, &A::VRK_610_d1LINFINDEXchange),
-    app::bindingOf(Reg::LINFPIXELSIZ, &A::VRK_610_d1LINFPIXELSIZchange),
-    app::bindingOf(Reg::LINFLINESIZ, &A::VRK_610_d1LINFLINESIZchange),
-};
-
-}  // namespace
-
 TLogoArea::TLogoArea(app::RoomContext &context)
     : QObject(context.host.ownerWindow()), Room(context), m_features(app::modelFeatures(0))
 {
@@ -43,6 +26,19 @@ TLogoArea::TLogoArea(app::RoomContext &context)
     }
     buildMenus();
     buildSelectors(m_area);
+
+    using A = TLogoArea;
+    static constexpr std::array kBindings{
+        app::bindingOf(Reg::LPLOGO1, &A::VRK_610_d1LPLOGO1change),
+        app::bindingOf(Reg::LPLOGO2, &A::VRK_610_d1LPLOGO2change),
+        app::bindingOf(Reg::LGLOGO1, &A::VRK_610_d1LGLOGO1change),
+        app::bindingOf(Reg::LGLOGO2, &A::VRK_610_d1LGLOGO2change),
+        app::bindingOf(Reg::LEMPTYL, &A::VRK_610_d1LEMPTYLchange),
+        app::bindingOf(Reg::LEMPTYF, &A::VRK_610_d1LEMPTYFchange),
+        app::bindingOf(Reg::LINFINDEX, &A::VRK_610_d1LINFINDEXchange),
+        app::bindingOf(Reg::LINFPIXELSIZ, &A::VRK_610_d1LINFPIXELSIZchange),
+        app::bindingOf(Reg::LINFLINESIZ, &A::VRK_610_d1LINFLINESIZchange),
+    };
     bind(this, kBindings, NotifyRank::LogoMode);
 }
 

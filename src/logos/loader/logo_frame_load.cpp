@@ -32,15 +32,6 @@ namespace varnel::logos {
 
 namespace {
 
-using F = TLogoFrameLoad;
-constexpr std::array kBindings{
-    app::bindingOf(Reg::LMODE, &F::VRK_610_d1LMODEchange),
-    app::bindingOf(Reg::LLEVEL, &F::VRK_610_d1LLEVELchange),
-    app::bindingOf(Reg::LLUMTYPE, &F::VRK_610_d1LLUMTYPEchange),
-    app::bindingOf(Reg::LEMPTYL, &F::VRK_610_d1LEMPTYLchange),
-    app::bindingOf(Reg::LEMPTYF, &F::VRK_610_d1LEMPTYFchange),
-};
-
 /// The settings file keeps the colour as 0x00BBGGRR.
 QColor colourFromSettings(int bgr)
 {
@@ -78,6 +69,14 @@ TLogoFrameLoad::TLogoFrameLoad(app::RoomContext &context)
     connect(&m_watch, &TTransferWatch::elapsedChanged, this,
             [this](int seconds) { m_elapsed->setText(elapsedText(seconds)); });
 
+    using F = TLogoFrameLoad;
+    static constexpr std::array kBindings{
+        app::bindingOf(Reg::LMODE, &F::VRK_610_d1LMODEchange),
+        app::bindingOf(Reg::LLEVEL, &F::VRK_610_d1LLEVELchange),
+        app::bindingOf(Reg::LLUMTYPE, &F::VRK_610_d1LLUMTYPEchange),
+        app::bindingOf(Reg::LEMPTYL, &F::VRK_610_d1LEMPTYLchange),
+        app::bindingOf(Reg::LEMPTYF, &F::VRK_610_d1LEMPTYFchange),
+    };
     bind(this, kBindings);
     idle(QString::fromLatin1(kTextIdle));
 }

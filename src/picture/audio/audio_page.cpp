@@ -19,30 +19,13 @@ namespace varnel::picture {
 
 namespace {
 
-using P = TAudioPage;
-constexpr std::array kBindings{
-    app::bindingOf(Reg::AMUTEM, &P::VRK_610_d1AMUTEMchange),
-    app::bindingOf(Reg::AMUTEP, &P::VRK_610_d1AMUTEPchange),
-    app::bindingOf(Reg::AAUXMM, &P::VRK_610_d1AAUXMMchange),
-    app::bindingOf(Reg::AAUXMP, &P::VRK_610_d1AAUXMPchange),
-    app::bindingOf(Reg::AMONOM, &P::VRK_610_d1AMONOMchange),
-    app::bindingOf(Reg::AMONOP, &P::VRK_610_d1AMONOPchange),
-    app::bindingOf(Reg::AMODEM, &P::VRK_610_d1AMODEMchange),
-    app::bindingOf(Reg::AMODEP, &P::VRK_610_d1AMODEPchange),
-    app::bindingOf(Reg::ACHANM, &P::VRK_610_d1ACHANMchange),
-    app::bindingOf(Reg::ACHANP, &P::VRK_610_d1ACHANPchange),
-    app::bindingOf(Reg::ALEV, &P::VRK_610_d1ALEVchange),
-    app::bindingOf(Reg::ABAL, &P::VRK_610_d1ABALchange),
-    app::bindingOf(Reg::PCHAN, &P::VRK_610_d1PCHANchange),
-};
-
 // The registers of one output's controls.
-struct SideRegs {
+struct AudioSideRegs {
     const char *tag;  // "M" or "P", for object names
     Reg master, mute, aux, mono, mode, channel;
     const char *masterCaption;
 };
-constexpr std::array<SideRegs, 2> kSides{{
+constexpr std::array<AudioSideRegs, 2> kAudioSides{{
     {"M", Reg::AMASTM, Reg::AMUTEM, Reg::AAUXMM, Reg::AMONOM, Reg::AMODEM, Reg::ACHANM, "Main: Master volume"},
     {"P", Reg::AMASTP, Reg::AMUTEP, Reg::AAUXMP, Reg::AMONOP, Reg::AMODEP, Reg::ACHANP, "Prelist: Master volume"},
 }};
@@ -108,6 +91,23 @@ TAudioPage::TAudioPage(app::RoomContext &context) : QWidget(nullptr), Room(conte
     refreshNames();
 
     context.host.settingsPages()->addTab(this, QString::fromLatin1(kCaption));
+
+    using P = TAudioPage;
+    static constexpr std::array kBindings{
+        app::bindingOf(Reg::AMUTEM, &P::VRK_610_d1AMUTEMchange),
+        app::bindingOf(Reg::AMUTEP, &P::VRK_610_d1AMUTEPchange),
+        app::bindingOf(Reg::AAUXMM, &P::VRK_610_d1AAUXMMchange),
+        app::bindingOf(Reg::AAUXMP, &P::VRK_610_d1AAUXMPchange),
+        app::bindingOf(Reg::AMONOM, &P::VRK_610_d1AMONOMchange),
+        app::bindingOf(Reg::AMONOP, &P::VRK_610_d1AMONOPchange),
+        app::bindingOf(Reg::AMODEM, &P::VRK_610_d1AMODEMchange),
+        app::bindingOf(Reg::AMODEP, &P::VRK_610_d1AMODEPchange),
+        app::bindingOf(Reg::ACHANM, &P::VRK_610_d1ACHANMchange),
+        app::bindingOf(Reg::ACHANP, &P::VRK_610_d1ACHANPchange),
+        app::bindingOf(Reg::ALEV, &P::VRK_610_d1ALEVchange),
+        app::bindingOf(Reg::ABAL, &P::VRK_610_d1ABALchange),
+        app::bindingOf(Reg::PCHAN, &P::VRK_610_d1PCHANchange),
+    };
     bind(this, kBindings);
 }
 
@@ -167,7 +167,7 @@ void TAudioPage::buildInputs(QWidget *host)
 
 void TAudioPage::buildSide(bool preview, QWidget *host)
 {
-    const SideRegs &regs = kSides[preview ? 1 : 0];
+    const AudioSideRegs &regs = kAudioSides[preview ? 1 : 0];
     const QString tag = QLatin1String(regs.tag);
     Side &s = m_sides[preview ? 1 : 0];
     s.frame = new QFrame(host);
@@ -288,7 +288,7 @@ void TAudioPage::refreshMode(bool preview)
     const Side &s = side(preview);
     s.modeToggle->refresh();
     // The channel heard is chosen by hand only in manual mode (1).
-    const bool manual = driver().ReadVar(kSides[preview ? 1 : 0].mode) == 1;
+    const bool manual = driver().ReadVar(kAudioSides[preview ? 1 : 0].mode) == 1;
     for (QRadioButton *r : s.channels)
         r->setEnabled(manual);
 }

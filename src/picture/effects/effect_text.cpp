@@ -45,6 +45,16 @@ std::string timesTen(std::string_view text, std::size_t separator)
     return whole + "." + std::string(text.substr(separator + 2));
 }
 
+// Appended rather than prepended: GCC 12 warns wrongly about inserting at the
+// front of a string it has inlined.
+std::string inQuotes(std::string_view text)
+{
+    std::string out = "'";
+    out.append(text);
+    out += '\'';
+    return out;
+}
+
 }  // namespace
 
 std::string durationText(std::uint32_t tenths)
@@ -66,14 +76,14 @@ SecondsEntry readSecondsEntry(std::string_view text)
     std::size_t separator = 0;
     if (isPlainNumber(number) && finerThanTenths(number, separator)) {
         entry.kind = SecondsEntry::NotWholeTenths;
-        entry.message = "'" + timesTen(number, separator) + "' is not a valid integer value";
+        entry.message = inQuotes(timesTen(number, separator)) + " is not a valid integer value";
     } else if (isPlainNumber(number)) {
         // Too large for any duration: out of every range, not a typing error.
         entry.kind = SecondsEntry::Tenths;
         entry.tenths = INT_MAX;
     } else {
         entry.kind = SecondsEntry::NotANumber;
-        entry.message = "'" + std::string(text) + "' is not a valid floating point value";
+        entry.message = inQuotes(text) + " is not a valid floating point value";
     }
     return entry;
 }

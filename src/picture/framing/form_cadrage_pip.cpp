@@ -10,27 +10,6 @@
 
 namespace varnel::picture {
 
-namespace {
-
-using F = TForm_CadragePIP;
-constexpr std::array kBindings{
-    app::bindingOf(Reg::EFFPA, &F::VRK_610_d1EFFPAchange),
-    app::bindingOf(Reg::EFFPB, &F::VRK_610_d1EFFPBchange),
-    app::bindingOf(Reg::EFFPC, &F::VRK_610_d1EFFPCchange),
-    app::bindingOf(Reg::EFFPD, &F::VRK_610_d1EFFPDchange),
-    app::bindingOf(Reg::EFFPE, &F::VRK_610_d1EFFPEchange),
-    app::bindingOf(Reg::EFFPF, &F::VRK_610_d1EFFPFchange),
-    app::bindingOf(Reg::EFFPG, &F::VRK_610_d1EFFPGchange),
-    app::bindingOf(Reg::EFFPH, &F::VRK_610_d1EFFPHchange),
-    app::bindingOf(Reg::EFFNOSCAL, &F::VRK_610_d1EFFNOSCALchange),
-    app::bindingOf(Reg::PIPIMGHSIZ, &F::VRK_610_d1PIPIMGHSIZchange),
-    app::bindingOf(Reg::PIPIMGVSIZ, &F::VRK_610_d1PIPIMGVSIZchange),
-    app::bindingOf(Reg::OHSIZM, &F::VRK_610_d1OHSIZMchange),
-    app::bindingOf(Reg::OVSIZM, &F::VRK_610_d1OVSIZMchange),
-};
-
-}  // namespace
-
 TForm_CadragePIP::TForm_CadragePIP(app::RoomContext &context)
     : QWidget(context.host.ownerWindow(), Qt::Window | Qt::FramelessWindowHint), Room(context)
 {
@@ -44,6 +23,23 @@ TForm_CadragePIP::TForm_CadragePIP(app::RoomContext &context)
         static const char *const texts[] = {app::AlertText::kIdle, "Window", "Image"};
         shell().alert.show(QString::fromLatin1(texts[std::clamp(what, 0, 2)]));
     });
+
+    using F = TForm_CadragePIP;
+    static constexpr std::array kBindings{
+        app::bindingOf(Reg::EFFPA, &F::VRK_610_d1EFFPAchange),
+        app::bindingOf(Reg::EFFPB, &F::VRK_610_d1EFFPBchange),
+        app::bindingOf(Reg::EFFPC, &F::VRK_610_d1EFFPCchange),
+        app::bindingOf(Reg::EFFPD, &F::VRK_610_d1EFFPDchange),
+        app::bindingOf(Reg::EFFPE, &F::VRK_610_d1EFFPEchange),
+        app::bindingOf(Reg::EFFPF, &F::VRK_610_d1EFFPFchange),
+        app::bindingOf(Reg::EFFPG, &F::VRK_610_d1EFFPGchange),
+        app::bindingOf(Reg::EFFPH, &F::VRK_610_d1EFFPHchange),
+        app::bindingOf(Reg::EFFNOSCAL, &F::VRK_610_d1EFFNOSCALchange),
+        app::bindingOf(Reg::PIPIMGHSIZ, &F::VRK_610_d1PIPIMGHSIZchange),
+        app::bindingOf(Reg::PIPIMGVSIZ, &F::VRK_610_d1PIPIMGVSIZchange),
+        app::bindingOf(Reg::OHSIZM, &F::VRK_610_d1OHSIZMchange),
+        app::bindingOf(Reg::OVSIZM, &F::VRK_610_d1OVSIZMchange),
+    };
     bind(this, kBindings);
 }
 

@@ -16,18 +16,6 @@ namespace varnel::picture {
 
 namespace {
 
-using M = TForm_ManuelCadrage;
-constexpr std::array kBindings{
-    app::bindingOf(Reg::EFFPA, &M::VRK_610_d1EFFPAchange),
-    app::bindingOf(Reg::EFFPB, &M::VRK_610_d1EFFPBchange),
-    app::bindingOf(Reg::EFFPC, &M::VRK_610_d1EFFPCchange),
-    app::bindingOf(Reg::EFFPD, &M::VRK_610_d1EFFPDchange),
-    app::bindingOf(Reg::EFFPE, &M::VRK_610_d1EFFPEchange),
-    app::bindingOf(Reg::EFFPF, &M::VRK_610_d1EFFPFchange),
-    app::bindingOf(Reg::EFFPG, &M::VRK_610_d1EFFPGchange),
-    app::bindingOf(Reg::EFFPH, &M::VRK_610_d1EFFPHchange),
-};
-
 std::optional<std::size_t> fieldIndex(Reg reg)
 {
     for (std::size_t i = 0; i < kPipRegisterTable.size(); ++i)
@@ -64,6 +52,18 @@ TForm_ManuelCadrage::TForm_ManuelCadrage(app::RoomContext &context)
     setObjectName(QStringLiteral("TForm_ManuelCadrage"));
     setWindowTitle(QString::fromLatin1(kCaption));
     build();
+
+    using M = TForm_ManuelCadrage;
+    static constexpr std::array kBindings{
+        app::bindingOf(Reg::EFFPA, &M::VRK_610_d1EFFPAchange),
+        app::bindingOf(Reg::EFFPB, &M::VRK_610_d1EFFPBchange),
+        app::bindingOf(Reg::EFFPC, &M::VRK_610_d1EFFPCchange),
+        app::bindingOf(Reg::EFFPD, &M::VRK_610_d1EFFPDchange),
+        app::bindingOf(Reg::EFFPE, &M::VRK_610_d1EFFPEchange),
+        app::bindingOf(Reg::EFFPF, &M::VRK_610_d1EFFPFchange),
+        app::bindingOf(Reg::EFFPG, &M::VRK_610_d1EFFPGchange),
+        app::bindingOf(Reg::EFFPH, &M::VRK_610_d1EFFPHchange),
+    };
     bind(this, kBindings);
 }
 

@@ -19,20 +19,7 @@ namespace {
 
 const app::GridSpacing kImageGrid{QMargins(2, 2, 2, 2), 3, 6};
 
-using P = TImagePage;
 using app::Adjustment;
-constexpr std::array kBindings{
-    app::bindingOf(Reg::ICHM, &P::VRK_610_d1ICHMchange),
-    app::bindingOf(Reg::ICHP, &P::VRK_610_d1ICHPchange),
-    app::bindingOf(Reg::ICHNM, &P::VRK_610_d1ICHNMchange),
-    app::bindingOf(Reg::ICHNP, &P::VRK_610_d1ICHNPchange),
-    app::bindingOf(Reg::REFSTAM, &P::VRK_610_d1REFSTAMchange),
-    app::bindingOf(Reg::PRGBI, &P::VRK_610_d1PRGBIchange),
-    app::bindingOf(Reg::IFAMM, &P::VRK_610_d1IFAMMchange),
-    app::bindingOf(Reg::IFAMP, &P::VRK_610_d1IFAMPchange),
-    app::bindingOf(Reg::OASPM, &P::VRK_610_d1OASPMchange),
-    app::bindingOf(Reg::OASPP, &P::VRK_610_d1OASPPchange),
-};
 
 constexpr int kPreviewTab = 1;
 
@@ -127,6 +114,20 @@ TImagePage::TImagePage(app::RoomContext &context) : QWidget(nullptr), Room(conte
     buildSide(true);
     layout->addWidget(m_outputs);
     context.host.settingsPages()->addTab(this, QString::fromLatin1(kCaption));
+
+    using P = TImagePage;
+    static constexpr std::array kBindings{
+        app::bindingOf(Reg::ICHM, &P::VRK_610_d1ICHMchange),
+        app::bindingOf(Reg::ICHP, &P::VRK_610_d1ICHPchange),
+        app::bindingOf(Reg::ICHNM, &P::VRK_610_d1ICHNMchange),
+        app::bindingOf(Reg::ICHNP, &P::VRK_610_d1ICHNPchange),
+        app::bindingOf(Reg::REFSTAM, &P::VRK_610_d1REFSTAMchange),
+        app::bindingOf(Reg::PRGBI, &P::VRK_610_d1PRGBIchange),
+        app::bindingOf(Reg::IFAMM, &P::VRK_610_d1IFAMMchange),
+        app::bindingOf(Reg::IFAMP, &P::VRK_610_d1IFAMPchange),
+        app::bindingOf(Reg::OASPM, &P::VRK_610_d1OASPMchange),
+        app::bindingOf(Reg::OASPP, &P::VRK_610_d1OASPPchange),
+    };
     bind(this, kBindings);
 }
 

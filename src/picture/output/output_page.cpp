@@ -15,7 +15,6 @@
 namespace varnel::picture {
 
 namespace {
-using P = TOutputPage;
 
 QString text(std::string_view s)
 {
@@ -96,6 +95,8 @@ TOutputPage::TOutputPage(app::RoomContext &context) : QWidget(nullptr), Room(con
     layout->addLayout(right, 1);
 
     context.host.settingsPages()->addTab(this, QString::fromLatin1(kCaption));
+
+    using P = TOutputPage;
     static constexpr std::array kBindings{
         app::bindingOf(Reg::OFMTM, &P::VRK_610_d1OFMTMchange),
         app::bindingOf(Reg::OFMTP, &P::VRK_610_d1OFMTPchange),

@@ -12,7 +12,7 @@ namespace varnel::remote {
 
 namespace {
 
-constexpr std::string_view kPrefix = "/api/v1/";
+constexpr std::string_view kApiPrefix = "/api/v1/";
 
 QJsonArray actionList()
 {
@@ -53,9 +53,9 @@ std::optional<long long> decimalNumber(std::string_view text)
 
 ApiAnswer routeApi(control::Control &control, std::string_view method, std::string_view path)
 {
-    if (!path.starts_with(kPrefix))
+    if (!path.starts_with(kApiPrefix))
         return errorAnswer(404, "no such path");
-    const std::string_view rest = path.substr(kPrefix.size());
+    const std::string_view rest = path.substr(kApiPrefix.size());
     if (rest == "state" || rest == "actions") {
         if (method != "GET")
             return wrongMethod();

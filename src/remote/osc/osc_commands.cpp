@@ -9,7 +9,7 @@ namespace varnel::remote {
 
 namespace {
 
-constexpr std::string_view kPrefix = "/varnel/";
+constexpr std::string_view kOscPrefix = "/varnel/";
 
 OscOutcome dropped(std::string why)
 {
@@ -26,9 +26,9 @@ bool oneArgument(const OscMessage &m, char type)
 OscOutcome runOscMessage(control::Control &control, const OscMessage &message)
 {
     const std::string_view path = message.path;
-    if (!path.starts_with(kPrefix))
+    if (!path.starts_with(kOscPrefix))
         return dropped("unknown address");
-    const std::string_view name = path.substr(kPrefix.size());
+    const std::string_view name = path.substr(kOscPrefix.size());
     if (name == "subscribe")
         return message.args.empty() ? OscOutcome{OscOutcome::Subscribe, {}} : dropped("subscribe takes no argument");
 
