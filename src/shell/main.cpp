@@ -3,8 +3,7 @@
 #include "device/link/serial_ports.h"
 #include "remote/server/remote_launch.h"
 #include "remote/settings/remote_control_page.h"
-#include "remote/osc/osc_endpoint.h"
-#include "remote/tally/tally_sender.h"
+#include "remote/settings/osc_panel.h"
 #include "shell/signal_close.h"
 #include "shell/startup.h"
 
@@ -68,6 +67,8 @@ int main(int argc, char *argv[])
     options.windowOptions = [&launch] {
         varnel::app::MainWindowOptions o;
         o.remoteForThisRun = launch.remote;
+        o.tallyForThisRun = launch.tally;
+        o.oscForThisRun = launch.osc;
         return o;
     };
     options.discoverSerialPorts = [] { return varnel::availableSerialPorts(); };
@@ -98,29 +99,13 @@ int main(int argc, char *argv[])
         // The address without its token: a token is never printed.
         tell(QStringLiteral("remote control at %1").arg(QUrl(remote->address()).adjusted(QUrl::RemoveQuery).toString()));
     }
-    std::unique_ptr<varnel::remote::TallySender> tally;
-    if (!launch.tallyDestinations.isEmpty()) {
-        std::vector<varnel::remote::TallyDestination> destinations;
-        for (const QString &d : launch.tallyDestinations)
-            destinations.push_back(*varnel::remote::tallyDestination(d));
-        tally = std::make_unique<varnel::remote::TallySender>(main->roomContext().control.show,
-                                                              std::move(destinations));
-    }
-    std::unique_ptr<varnel::remote::OscEndpoint> osc;
-    if (launch.oscPort >= 0) {
-        varnel::remote::OscOptions o;
-        o.address = QHostAddress(launch.oscListen);
-        o.port = quint16(launch.oscPort);
-        for (const QString &sender : launch.oscAllowed)
-            o.allowedSenders.push_back(QHostAddress(sender));
-        for (const QString &d : launch.oscFeedback)
-            o.feedback.push_back(*varnel::remote::tallyDestination(d));
-        osc = std::make_unique<varnel::remote::OscEndpoint>(main->roomContext().control, std::move(o));
-        if (const QString why = osc->listen(); !why.isEmpty()) {
-            tell(QStringLiteral("OSC cannot listen on %1 port %2: %3").arg(launch.oscListen).arg(launch.oscPort).arg(why));
+    if (launch.osc) {
+        const auto *remote = main->room<varnel::remote::TRemoteControlPage>();
+        if (!remote || !remote->osc().listening()) {
+            tell(remote ? remote->osc().statusText() : QStringLiteral("OSC is not built in"));
             return 2;
         }
-        tell(QStringLiteral("OSC on %1 port %2").arg(launch.oscListen).arg(osc->port()));
+        tell(QStringLiteral("OSC on %1 port %2").arg(launch.osc->listenAddress).arg(remote->osc().port()));
     }
     main->show();
     return app.exec();

@@ -51,6 +51,8 @@ TForm_Main_VarnelOrla::TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver,
     setObjectName(QStringLiteral("TForm_Main_VarnelOrla"));
     m_shell.link = m_link.get();
     m_shell.remoteForThisRun = options.remoteForThisRun;
+    m_shell.tallyForThisRun = options.tallyForThisRun;
+    m_shell.oscForThisRun = options.oscForThisRun;
     SteadyClock clock = options.clock ? std::move(options.clock) : SteadyClock(&std::chrono::steady_clock::now);
     m_context.reset(new RoomContext{*m_driver, *m_hub, *m_prompter, std::move(clock), m_shell, *this, m_schedule,
                                    *m_control});

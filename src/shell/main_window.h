@@ -33,8 +33,10 @@ struct MainWindowOptions {
     SteadyClock clock;
     /// The rooms to create; empty: the application's registry.
     std::vector<RoomRow> rooms;
-    /// The remote control the command line chose for this run.
+    /// The remote control, tally and OSC the command line chose for this run.
     std::optional<RemoteSettings> remoteForThisRun;
+    std::optional<TallySettings> tallyForThisRun;
+    std::optional<OscSettings> oscForThisRun;
 };
 
 class TForm_Main_VarnelOrla : public QMainWindow, private RoomHost, public CustomizationFiles {

@@ -53,6 +53,7 @@ private slots:
     void subscriberHearsTheShow();
     void feedbackDestinationHearsChanges();
     void floodIsCountedAndCut();
+    void onlyAllowedSendersAreHeard();
 };
 
 void TestOscEndpoint::messageReachesTheDevice()
@@ -159,6 +160,38 @@ void TestOscEndpoint::floodIsCountedAndCut()
         const auto s = sw.device.sent();
         return std::find(s.begin(), s.end(), std::string("1CN")) != s.end();
     }, 5000));
+}
+
+void TestOscEndpoint::onlyAllowedSendersAreHeard()
+{
+    // Listening on the network: what comes from elsewhere is heard only from
+    // the named senders (tests send from this computer only, so the datagrams
+    // are handed in as the socket would).
+    test::Switcher sw;
+    OscOptions options;
+    options.allowedSenders = {QHostAddress(QStringLiteral("10.0.0.7")), QHostAddress(QStringLiteral("fd00::7"))};
+    OscEndpoint osc(sw.control, options);
+    const QByteArray preview = encodeOsc("/varnel/preview", {oscInt(2)});
+    struct Row {
+        const char *sender;
+        bool heard;
+    };
+    const Row rows[] = {
+        {"10.0.0.9", false},
+        {"10.0.0.7", true},
+        {"::ffff:10.0.0.7", true},  // the same sender as an IPv4-mapped address
+        {"fd00::8", false},
+        {"fd00::7", true},
+        {"127.0.0.1", true},  // this computer always is
+        {"192.168.0.7", false},
+    };
+    int dropped = 0;
+    for (const Row &r : rows) {
+        osc.heard(preview, QHostAddress(QString::fromLatin1(r.sender)), 9000);
+        dropped += r.heard ? 0 : 1;
+        QCOMPARE(osc.dropped(), dropped);
+        QCOMPARE(sw.device.take(), r.heard ? std::vector<std::string>{"2cn"} : std::vector<std::string>{});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOscEndpoint)

@@ -77,7 +77,11 @@ TEST(RemoteLaunch, TallyDestinationsAreCheckedOneByOne)
 {
     const LaunchArguments two = read({"--tally-tsl", "127.0.0.1:8900", "--tally-tsl=[::1]:8901"});
     EXPECT_EQ(two.error, QString());
-    EXPECT_EQ(two.tallyDestinations, (QStringList{"127.0.0.1:8900", "[::1]:8901"}));
+    ASSERT_TRUE(two.tally);
+    EXPECT_TRUE(two.tally->enabled);
+    EXPECT_EQ(two.tally->udp, (QStringList{"127.0.0.1:8900", "[::1]:8901"}));
+    EXPECT_TRUE(two.tally->tcp.isEmpty());
+    EXPECT_FALSE(read({}).tally);
     EXPECT_FALSE(two.remote);  // tally alone serves nothing
     const LaunchArguments bad = read({"--tally-tsl", "127.0.0.1:8900", "--tally-tsl", "tally.example:8900"});
     EXPECT_TRUE(bad.error.contains("is not a destination")) << bad.error.toStdString();
@@ -87,19 +91,24 @@ TEST(RemoteLaunch, OscPortAndFeedback)
 {
     const LaunchArguments osc = read({"--osc-port", "0", "--osc-feedback", "127.0.0.1:9001"});
     EXPECT_EQ(osc.error, QString());
-    EXPECT_EQ(osc.oscPort, 0);
-    EXPECT_EQ(osc.oscFeedback, QStringList{"127.0.0.1:9001"});
-    EXPECT_EQ(read({}).oscPort, -1);
+    ASSERT_TRUE(osc.osc);
+    EXPECT_TRUE(osc.osc->enabled);
+    EXPECT_EQ(osc.osc->port, 0);
+    EXPECT_EQ(osc.osc->feedback, QStringList{"127.0.0.1:9001"});
+    EXPECT_FALSE(read({}).osc);
     EXPECT_TRUE(read({"--osc-port", "x"}).error.contains("is not a port"));
     EXPECT_TRUE(read({"--osc-feedback", "127.0.0.1:9001"}).error.contains("go with --osc-port"));
-    EXPECT_EQ(osc.oscListen, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(osc.osc->listenAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_FALSE(osc.osc->network);
 
     // The network only from named senders: OSC has no authentication.
     const LaunchArguments network =
         read({"--osc-port", "9000", "--osc-listen", "0.0.0.0", "--osc-allow", "192.168.1.30", "--osc-allow", "::1"});
     EXPECT_EQ(network.error, QString());
-    EXPECT_EQ(network.oscListen, QStringLiteral("0.0.0.0"));
-    EXPECT_EQ(network.oscAllowed, (QStringList{"192.168.1.30", "::1"}));
+    ASSERT_TRUE(network.osc);
+    EXPECT_EQ(network.osc->listenAddress, QStringLiteral("0.0.0.0"));
+    EXPECT_TRUE(network.osc->network);
+    EXPECT_EQ(network.osc->allowedSenders, (QStringList{"192.168.1.30", "::1"}));
     EXPECT_TRUE(read({"--osc-port", "9000", "--osc-listen", "0.0.0.0"}).error.contains("--osc-allow"));
     EXPECT_TRUE(read({"--osc-port", "9000", "--osc-listen", "::1"}).error.isEmpty());
     EXPECT_TRUE(read({"--osc-port", "9000", "--osc-allow", "desk.example"}).error.contains("is not an IP address"));

@@ -77,6 +77,8 @@ struct TestAppOptions {
     app::SteadyClock clock;
     /// The remote control as a command line would choose it for the run.
     std::optional<app::RemoteSettings> remoteForThisRun;
+    std::optional<app::TallySettings> tallyForThisRun;
+    std::optional<app::OscSettings> oscForThisRun;
 };
 
 class TestApp {
@@ -102,6 +104,8 @@ public:
         o.link = std::move(options.link);
         o.clock = std::move(options.clock);
         o.remoteForThisRun = options.remoteForThisRun;
+        o.tallyForThisRun = options.tallyForThisRun;
+        o.oscForThisRun = options.oscForThisRun;
         window = std::make_unique<app::TForm_Main_VarnelOrla>(std::move(driver), std::move(o));
         window->shell().dataFolder = options.dataFolder.isEmpty() ? dataDir.path() : options.dataFolder;
         for (const app::RoomRow &row : app::startupWindows(options.rooms.empty() ? app::defaultRooms() : options.rooms))

@@ -331,6 +331,33 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
         } else {
             reject("RemoteToken");
         }
+        auto list = [&](std::string_view k, auto parse, QStringList &into) {
+            const auto text = entries.value(k);
+            const auto parsed = text ? parse(QString::fromLatin1(text->data(), qsizetype(text->size())), nullptr)
+                                     : std::nullopt;
+            if (parsed)
+                into = *parsed;
+            else
+                reject(k);
+        };
+        TallySettings &tally = settings.tally;
+        if (const auto on = integer("TallyOn", 0, 1))
+            tally.enabled = *on == 1;
+        list("TallyUdp", parseHostPortList, tally.udp);
+        list("TallyTcp", parseHostPortList, tally.tcp);
+        if (const auto screen = integer("TallyScreen", 0, kMaxTallyIndex))
+            tally.screen = *screen;
+        if (const auto offset = integer("TallyOffset", 0, kMaxTallyIndex))
+            tally.indexOffset = *offset;
+        OscSettings &osc = settings.osc;
+        if (const auto on = integer("OscOn", 0, 1))
+            osc.enabled = *on == 1;
+        if (const auto port = integer("OscPort", 1, 65535))
+            osc.port = *port;
+        if (const auto network = integer("OscNetwork", 0, 1))
+            osc.network = *network == 1;
+        list("OscAllowed", parseAddressList, osc.allowedSenders);
+        list("OscFeedback", parseHostPortList, osc.feedback);
     }
     return finish();
 }
@@ -371,6 +398,18 @@ std::vector<std::string> SettingsFile::lines(const AppSettings &settings, const 
     out.push_back("RemotePort=" + std::to_string(settings.remote.port));
     out.push_back(std::string("RemoteNetwork=") + (settings.remote.network ? "1" : "0"));
     out.push_back("RemoteToken=" + settings.remote.token.toStdString());
+    auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    auto list = [](const QStringList &l) { return joinedList(l).toStdString(); };
+    out.push_back("TallyOn=" + flag(settings.tally.enabled));
+    out.push_back("TallyUdp=" + list(settings.tally.udp));
+    out.push_back("TallyTcp=" + list(settings.tally.tcp));
+    out.push_back("TallyScreen=" + std::to_string(settings.tally.screen));
+    out.push_back("TallyOffset=" + std::to_string(settings.tally.indexOffset));
+    out.push_back("OscOn=" + flag(settings.osc.enabled));
+    out.push_back("OscPort=" + std::to_string(settings.osc.port));
+    out.push_back("OscNetwork=" + flag(settings.osc.network));
+    out.push_back("OscAllowed=" + list(settings.osc.allowedSenders));
+    out.push_back("OscFeedback=" + list(settings.osc.feedback));
     m_checksum.setRead_or_Write(TTypeReadWrite::_Write);
     m_checksum.setStringlist_With_CheckSum(std::move(out));
     return m_checksum.Stringlist_With_CheckSum();

@@ -1,10 +1,10 @@
 #pragma once
 // The application's settings file "VarnelSerie.ini" (and the customization files,
 // which share its format): the link parameters, the operator's names, the six user
-// effect keys 7..12, the luma-key colour and the remote control, one "Key=Value"
-// line each, sealed by the checksum component. The remote control's four lines
-// come last, before the seal: a program that does not know them reads the file
-// as before, and the seal covers them.
+// effect keys 7..12, the luma-key colour, the remote control, the tally and OSC,
+// one "Key=Value" line each, sealed by the checksum component. The remote
+// control's, the tally's and OSC's lines come last, before the seal: a program
+// that does not know them reads the file as before, and the seal covers them.
 //
 // No widgets: the reader applies the link to the driver through LinkAccess and
 // fills an AppSettings value; the main window copies names and presets into its
@@ -13,6 +13,7 @@
 #include "device/config/checksum.h"
 #include "core/link/link_parameters.h"
 #include "core/settings/remote_settings.h"
+#include "core/settings/tally_osc_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,9 @@ namespace varnel::app {
 inline constexpr char kSettingsVersion[] = "V0004";
 /// Asked before writing over a file after any settings read failed its checksum.
 inline constexpr char kSaveInvalidQuestion[] = "ini File is not valide, do you want to save it?";
-/// The 155 lines of the format, and the remote control's four before the seal.
-inline constexpr int kSettingsLineCount = 159;
+/// The 155 lines of the format, then the remote control's four and the tally's
+/// and OSC's ten before the seal.
+inline constexpr int kSettingsLineCount = 169;
 inline constexpr int kFirstUserEffectKey = 7;
 inline constexpr int kUserEffectKeyCount = 6;  ///< keys 7..12
 
@@ -69,6 +71,9 @@ struct AppSettings {
     /// This computer's remote control: read from the settings file at start-up
     /// only, never from a customization.
     RemoteSettings remote;
+    /// This computer's tally and OSC links, read like the remote control.
+    TallySettings tally;
+    OscSettings osc;
 
     bool operator==(const AppSettings &) const = default;
 };

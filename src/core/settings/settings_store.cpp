@@ -83,9 +83,11 @@ QString TSettingsStore::write(const AppSettings &settings, const LinkParameters 
 QString TSettingsStore::writeFile(const QString &path, const AppSettings &settings, const LinkParameters &driverLink)
 {
     // A customization travels between computers: this one's remote control
-    // (and its token) stays here.
+    // (and its token), tally and OSC links stay here.
     AppSettings shared = settings;
     shared.remote = RemoteSettings{};
+    shared.tally = TallySettings{};
+    shared.osc = OscSettings{};
     return writeTo(path, shared, driverLink);
 }
 

@@ -81,7 +81,7 @@ bool OscEndpoint::senderAllowed(const QHostAddress &sender) const
 void OscEndpoint::drop()
 {
     ++m_dropped;
-    emit droppedChanged(m_dropped);
+    emit countsChanged();
 }
 
 void OscEndpoint::heard(const QByteArray &datagram, const QHostAddress &sender, quint16 senderPort)
@@ -103,6 +103,7 @@ void OscEndpoint::heard(const QByteArray &datagram, const QHostAddress &sender, 
             continue;
         }
         ++m_taken;
+        emit countsChanged();
         if (outcome.kind == OscOutcome::Subscribe)
             subscribe(sender, senderPort);
     }

@@ -54,9 +54,13 @@ public:
     int dropped() const { return m_dropped; }
     /// Messages run since the start (their writes to the device are done).
     int taken() const { return m_taken; }
+    /// One datagram as the socket hands it on: from a sender not heard, or
+    /// malformed, it is dropped; else each message runs.
+    void heard(const QByteArray &datagram, const QHostAddress &sender, quint16 senderPort);
 
 signals:
-    void droppedChanged(int count);
+    /// A message ran or was dropped.
+    void countsChanged();
 
 private:
     struct Peer {
@@ -65,7 +69,6 @@ private:
         qint64 untilMs;  ///< for a subscriber; fixed destinations never end
     };
     void readPending();
-    void heard(const QByteArray &datagram, const QHostAddress &sender, quint16 senderPort);
     bool senderAllowed(const QHostAddress &sender) const;
     void subscribe(const QHostAddress &sender, quint16 senderPort);
     void drop();

@@ -1,6 +1,5 @@
 #include "remote/server/remote_launch.h"
 
-#include "remote/tally/tally_sender.h"
 
 #include <QCommandLineParser>
 #include <QHostAddress>
@@ -70,10 +69,10 @@ LaunchArguments readLaunchArguments(const QStringList &arguments)
         result.error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first());
         return result;
     }
-    for (const auto &[option, list] : {std::pair{&tally, &result.tallyDestinations},
-                                       std::pair{&feedback, &result.oscFeedback}}) {
+    QStringList tallyTo, feedbackTo;
+    for (const auto &[option, list] : {std::pair{&tally, &tallyTo}, std::pair{&feedback, &feedbackTo}}) {
         for (const QString &destination : parser.values(*option)) {
-            if (!tallyDestination(destination)) {
+            if (!app::parseHostPort(destination)) {
                 result.error = QStringLiteral("'%1' is not a destination (an IP address and a port, "
                                               "127.0.0.1:8900)")
                                    .arg(destination.left(60));
@@ -82,34 +81,46 @@ LaunchArguments readLaunchArguments(const QStringList &arguments)
             list->append(destination);
         }
     }
+    if (!tallyTo.isEmpty()) {
+        app::TallySettings run;
+        run.enabled = true;
+        run.udp = tallyTo;
+        result.tally = run;
+    }
     if (parser.isSet(osc)) {
-        if (!readPort(parser.value(osc), result.oscPort, result.error))
+        app::OscSettings run;
+        run.enabled = true;
+        run.feedback = feedbackTo;
+        run.listenAddress = QStringLiteral("127.0.0.1");
+        if (!readPort(parser.value(osc), run.port, result.error))
             return result;
+        for (const QString &sender : parser.values(oscAllow)) {
+            if (QHostAddress(sender).isNull()) {
+                result.error = QStringLiteral("'%1' is not an IP address").arg(sender.left(60));
+                return result;
+            }
+            run.allowedSenders.append(sender);
+        }
+        if (parser.isSet(oscListen)) {
+            const QHostAddress address(parser.value(oscListen));
+            if (address.isNull()) {
+                result.error = QStringLiteral("'%1' is not an IP address").arg(parser.value(oscListen).left(60));
+                return result;
+            }
+            run.listenAddress = address.toString();
+            run.network = !address.isLoopback();
+        }
+        // OSC has no authentication: the network is heard only from named senders.
+        if (!app::oscRefusal(run).isEmpty()) {
+            result.error = QStringLiteral("OSC listens on %1, beyond this computer, only with the senders it may "
+                                          "hear (--osc-allow)")
+                               .arg(run.listenAddress);
+            return result;
+        }
+        result.osc = run;
     } else if (parser.isSet(feedback) || parser.isSet(oscListen) || parser.isSet(oscAllow)) {
         result.error = QStringLiteral("--osc-feedback, --osc-listen and --osc-allow go with --osc-port");
         return result;
-    }
-    for (const QString &sender : parser.values(oscAllow)) {
-        if (QHostAddress(sender).isNull()) {
-            result.error = QStringLiteral("'%1' is not an IP address").arg(sender.left(60));
-            return result;
-        }
-        result.oscAllowed.append(sender);
-    }
-    if (parser.isSet(oscListen)) {
-        const QHostAddress address(parser.value(oscListen));
-        if (address.isNull()) {
-            result.error = QStringLiteral("'%1' is not an IP address").arg(parser.value(oscListen).left(60));
-            return result;
-        }
-        // OSC has no authentication: the network is heard only from named senders.
-        if (!address.isLoopback() && result.oscAllowed.isEmpty()) {
-            result.error = QStringLiteral("OSC listens on %1, beyond this computer, only with the senders it may "
-                                          "hear (--osc-allow)")
-                               .arg(address.toString());
-            return result;
-        }
-        result.oscListen = address.toString();
     }
     if (!parser.isSet(port) && !parser.isSet(listen) && !parser.isSet(token))
         return result;

@@ -12,6 +12,7 @@
 // Listening beyond this computer without a token is refused.
 
 #include "core/settings/remote_settings.h"
+#include "core/settings/tally_osc_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,13 +24,10 @@ namespace varnel::remote {
 struct LaunchArguments {
     /// The server for this run (on, with the address named); empty: no remote option was given.
     std::optional<app::RemoteSettings> remote;
-    /// Where the tally goes for this run ("HOST:PORT", UDP), each checked.
-    QStringList tallyDestinations;
-    /// The OSC port for this run (-1: no OSC), and where its feedback always goes.
-    int oscPort = -1;
-    QStringList oscFeedback;
-    QString oscListen = QStringLiteral("127.0.0.1");
-    QStringList oscAllowed;  ///< IP addresses
+    /// The tally for this run (on, to the UDP destinations named); empty: no tally option was given.
+    std::optional<app::TallySettings> tally;
+    /// OSC for this run (on, with the address named); empty: no OSC option was given.
+    std::optional<app::OscSettings> osc;
     QString error;                       ///< why the command line is refused (exit status 2)
     QString help;                        ///< --help was asked: this text, then exit 0
 };

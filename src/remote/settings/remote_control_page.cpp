@@ -1,6 +1,9 @@
 #include "remote/settings/remote_control_page.h"
 
 #include "remote/server/remote_server.h"
+#include "remote/settings/osc_panel.h"
+#include "remote/settings/settings_rows.h"
+#include "remote/settings/tally_panel.h"
 #include "widgets/controls/named_widgets.h"
 
 #include <QApplication>
@@ -55,13 +58,8 @@ void TRemoteControlPage::build()
                                          "this program"));
     form->addRow(m_enabled);
 
-    m_port = new QSpinBox(this);
-    m_port->setObjectName(QStringLiteral("SpinBox_RemotePort"));
-    m_port->setRange(1, 65535);
-    m_port->setKeyboardTracking(false);  // a port is taken once typed, not digit by digit
-    auto *portRow = new QHBoxLayout;
-    portRow->addWidget(m_port);
-    portRow->addStretch();
+    m_port = portBox(QStringLiteral("SpinBox_RemotePort"), this);
+    QHBoxLayout *portRow = boxRow(m_port);
     form->addRow(app::namedLabel(QStringLiteral("Port:"), QStringLiteral("Label_RemotePortCaption"), this), portRow);
 
     auto *reach = new QHBoxLayout;
@@ -107,20 +105,26 @@ void TRemoteControlPage::build()
     form->addRow(app::namedLabel(QStringLiteral("Clients connected:"), QStringLiteral("Label_RemoteClientsCaption"), this),
                  m_clients);
 
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("Label_RemoteStatus"));
-    m_status->setWordWrap(true);
-    m_runNote = new QLabel(QStringLiteral("Set by the command line for this run; the choice below is kept for the "
-                                          "next run."),
-                           this);
-    m_runNote->setObjectName(QStringLiteral("Label_RemoteRunNote"));
-    m_runNote->setWordWrap(true);
+    m_status = statusLabel(QStringLiteral("Label_RemoteStatus"), this);
+    m_runNote = runNoteLabel(QStringLiteral("Label_RemoteRunNote"), this);
 
+    // The browser and API, the tally and OSC: a tab each.
+    auto *server = new QWidget(this);
+    server->setObjectName(QStringLiteral("Panel_RemoteServer"));
+    auto *serverLayout = new QVBoxLayout(server);
+    serverLayout->addLayout(form);
+    serverLayout->addWidget(m_status);
+    serverLayout->addWidget(m_runNote);
+    serverLayout->addStretch();
+    m_tally = new TTallyPanel(context(), this);
+    m_osc = new TOscPanel(context(), this);
+    auto *kinds = new QTabWidget(this);
+    kinds->setObjectName(QStringLiteral("TabWidget_RemoteKinds"));
+    kinds->addTab(server, QStringLiteral("Browser and API"));
+    kinds->addTab(m_tally, QStringLiteral("Tally (TSL UMD)"));
+    kinds->addTab(m_osc, QStringLiteral("OSC"));
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(m_status);
-    layout->addWidget(m_runNote);
-    layout->addStretch();
+    layout->addWidget(kinds);
 
     connect(m_enabled, &QCheckBox::toggled, this, [this] { edited(); });
     connect(m_port, &QSpinBox::valueChanged, this, [this] { edited(); });
@@ -141,6 +145,8 @@ void TRemoteControlPage::initialise()
     if (m_forThisRun)
         apply();
     refresh();
+    m_tally->initialise();
+    m_osc->initialise();
 }
 
 void TRemoteControlPage::settingsApplied()
@@ -151,6 +157,8 @@ void TRemoteControlPage::settingsApplied()
         saved.token = app::newRemoteToken();
     apply();
     refresh();
+    m_tally->settingsApplied();
+    m_osc->settingsApplied();
 }
 
 void TRemoteControlPage::edited()
@@ -250,8 +258,7 @@ void TRemoteControlPage::refresh()
     m_link->setText(m_address.isEmpty() ? QStringLiteral("—")
                                         : QStringLiteral("<a href=\"%1\">%1</a>").arg(m_address.toHtmlEscaped()));
     m_copyLink->setEnabled(!m_address.isEmpty());
-    m_status->setText(statusText());
-    m_status->setStyleSheet(m_problem.isEmpty() ? QString() : QStringLiteral("color: #b00000; font-weight: 600;"));
+    showStatus(m_status, statusText(), !m_problem.isEmpty());
     showClients();
 }
 

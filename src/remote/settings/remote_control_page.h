@@ -5,7 +5,8 @@
 // token the network must show, the address to open and how many clients are
 // connected. The choice is kept in the settings file; a choice the command line
 // made for this run takes its place (the page then shows it without letting it
-// be changed).
+// be changed). The tally and OSC have a tab each on the page (tally_panel.h,
+// osc_panel.h).
 
 #include "core/settings/remote_settings.h"
 #include "widgets/room/room.h"
@@ -25,6 +26,8 @@ class QSpinBox;
 namespace varnel::remote {
 
 class RemoteServer;
+class TOscPanel;
+class TTallyPanel;
 
 class TRemoteControlPage : public QWidget, public app::Room {
     Q_OBJECT
@@ -46,6 +49,8 @@ public:
     int clientCount() const;
     /// The choice in force: the command line's for this run, else the saved one.
     const app::RemoteSettings &choice() const;
+    TTallyPanel &tally() const { return *m_tally; }
+    TOscPanel &osc() const { return *m_osc; }
 
 private:
     void build();
@@ -75,6 +80,8 @@ private:
     QLabel *m_clients = nullptr;
     QLabel *m_status = nullptr;
     QLabel *m_runNote = nullptr;
+    TTallyPanel *m_tally = nullptr;
+    TOscPanel *m_osc = nullptr;
 };
 
 }  // namespace varnel::remote

@@ -1,5 +1,7 @@
 #include "remote/tally/tally_sender.h"
 
+#include "core/settings/tally_osc_settings.h"
+
 #include <QTcpSocket>
 
 namespace varnel::remote {
@@ -12,18 +14,10 @@ struct TallySender::Stream {
 
 std::optional<TallyDestination> tallyDestination(const QString &text, bool tcp)
 {
-    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
-    if (colon <= 0)
+    const auto hostPort = app::parseHostPort(text);
+    if (!hostPort)
         return std::nullopt;
-    QString host = text.left(colon);
-    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
-        host = host.mid(1, host.size() - 2);
-    bool ok = false;
-    const int port = text.mid(colon + 1).toInt(&ok);
-    QHostAddress address;
-    if (!ok || port < 1 || port > 65535 || !address.setAddress(host))
-        return std::nullopt;
-    return TallyDestination{address, quint16(port), tcp};
+    return TallyDestination{QHostAddress(hostPort->host), quint16(hostPort->port), tcp};
 }
 
 TallySender::TallySender(control::ShowFeed &feed, std::vector<TallyDestination> destinations, TallyOptions options,

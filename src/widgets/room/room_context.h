@@ -91,8 +91,11 @@ struct ShellState {
     /// Where the small auxiliary files live (picture list, ...); empty: the
     /// per-user data folder (app/settings/data_folder.h).
     QString dataFolder;
-    /// The remote control the command line chose for this run, in place of the saved one.
+    /// The remote control, tally and OSC the command line chose for this run,
+    /// in place of the saved ones.
     std::optional<RemoteSettings> remoteForThisRun;
+    std::optional<TallySettings> tallyForThisRun;
+    std::optional<OscSettings> oscForThisRun;
 };
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;

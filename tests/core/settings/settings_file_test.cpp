@@ -64,7 +64,9 @@ std::vector<std::string> expectedKeys()
         for (const char *s : stems)
             keys.push_back(s + std::to_string(n));
     keys.push_back("LumaKeyColor");
-    for (const char *k : {"RemoteControl", "RemotePort", "RemoteNetwork", "RemoteToken"})
+    for (const char *k : {"RemoteControl", "RemotePort", "RemoteNetwork", "RemoteToken", "TallyOn", "TallyUdp",
+                          "TallyTcp", "TallyScreen", "TallyOffset", "OscOn", "OscPort", "OscNetwork", "OscAllowed",
+                          "OscFeedback"})
         keys.push_back(k);
     keys.push_back("CheckSum");
     return keys;
@@ -151,7 +153,7 @@ LinkParameters tcpLink()
 TEST_F(SettingsFileTest, WritesTheLinesInOrder)
 {
     const auto lines = reader.lines(AppSettings{}, tcpLink());
-    ASSERT_EQ(lines.size(), 159u);
+    ASSERT_EQ(lines.size(), 169u);
     const auto keys = expectedKeys();
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].substr(0, lines[i].find('=')), keys[i]) << "line " << i + 1;
@@ -177,7 +179,10 @@ TEST_F(SettingsFileTest, WritesTheLinesInOrder)
     EXPECT_FALSE(check.InvalideFile());
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 154, lines.begin() + 158),
               (std::vector<std::string>{"RemoteControl=0", "RemotePort=8420", "RemoteNetwork=0", "RemoteToken="}));
-    EXPECT_TRUE(lines[158].starts_with("CheckSum=")) << lines[158];
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 158, lines.begin() + 168),
+              (std::vector<std::string>{"TallyOn=0", "TallyUdp=", "TallyTcp=", "TallyScreen=0", "TallyOffset=0",
+                                        "OscOn=0", "OscPort=9000", "OscNetwork=0", "OscAllowed=", "OscFeedback="}));
+    EXPECT_TRUE(lines[168].starts_with("CheckSum=")) << lines[168];
 }
 
 TEST_F(SettingsFileTest, WriteThenReadRestoresEverything)
@@ -191,7 +196,7 @@ TEST_F(SettingsFileTest, WriteThenReadRestoresEverything)
     }();
     EXPECT_TRUE(bytes.contains("SAVE_NAME_INPUT1=Cam\xE9ra \x80\r\n"));  // Windows-1252 on disk
     EXPECT_TRUE(bytes.endsWith("\r\n"));
-    EXPECT_EQ(bytes.count("\r\n"), 159);
+    EXPECT_EQ(bytes.count("\r\n"), 169);
 
     const auto r = read();
     EXPECT_TRUE(r.fileFound);
@@ -492,7 +497,7 @@ TEST_F(SettingsFileTest, BadFilesNeverBreakTheRead)
         const auto res = reader.read(path(), s, l, {});
         EXPECT_EQ(res.read, r.read);
         EXPECT_EQ(s.names.inputs[0].size() <= 256, true);
-        EXPECT_EQ(reader.lines(s, l.values).size(), 159u);
+        EXPECT_EQ(reader.lines(s, l.values).size(), 169u);
     }
     writeBytes(longName);
     AppSettings s;
@@ -554,13 +559,85 @@ TEST_F(SettingsFileTest, RemoteControlIsReadAtStartUpOnly)
     }
 }
 
+TEST_F(SettingsFileTest, TallyAndOscAreReadAtStartUpOnly)
+{
+    AppSettings written;
+    written.tally = TallySettings{true,
+                                  {QStringLiteral("10.0.0.5:8900"), QStringLiteral("[::1]:7000")},
+                                  {QStringLiteral("127.0.0.1:9100")},
+                                  2,
+                                  16};
+    written.osc = OscSettings{true,
+                              9001,
+                              true,
+                              {QStringLiteral("10.0.0.7"), QStringLiteral("10.0.0.8")},
+                              {QStringLiteral("127.0.0.1:9002")},
+                              {}};
+    writeBytes(file(written, tcpLink()));
+    const auto r = read();
+    EXPECT_TRUE(r.rejectedKeys.isEmpty()) << r.rejectedKeys.join(',').toStdString();
+    EXPECT_EQ(settings.tally, written.tally);
+    EXPECT_EQ(settings.osc, written.osc);
+
+    AppSettings opened;
+    reader.read(path(), opened, link, {}, SettingsReadPurpose::Open);
+    EXPECT_EQ(opened.tally, TallySettings{});
+    EXPECT_EQ(opened.osc, OscSettings{});
+
+    // A file from before the tally and OSC: nothing said, nothing changed.
+    std::vector<std::string> lines = reader.lines(AppSettings{}, tcpLink());
+    lines.erase(lines.begin() + 158, lines.end());
+    checksum.setRead_or_Write(TTypeReadWrite::_Write);
+    checksum.setStringlist_With_CheckSum(lines);
+    QByteArray old;
+    for (const std::string &line : checksum.Stringlist_With_CheckSum())
+        old += QByteArray::fromStdString(line) + "\r\n";
+    writeBytes(old);
+    const auto fromOld = read();
+    EXPECT_TRUE(fromOld.read);
+    EXPECT_TRUE(fromOld.rejectedKeys.isEmpty());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(',').toStdString();
+    EXPECT_EQ(settings.tally, written.tally);
+    EXPECT_EQ(settings.osc, written.osc);
+
+    // Values it cannot use are refused and leave the setting as it was.
+    struct Bad {
+        const char *line;
+        const char *key;
+        bool (*kept)(const AppSettings &);  ///< the refused setting is as it was
+    };
+    const Bad bad[] = {
+        {"TallyOn=2", "TallyOn", [](const AppSettings &a) { return a.tally.enabled; }},
+        {"TallyUdp=10.0.0.5", "TallyUdp", [](const AppSettings &a) { return a.tally.udp.size() == 2; }},
+        {"TallyUdp=10.0.0.5:8900,,10.0.0.6:1", "TallyUdp", [](const AppSettings &a) { return a.tally.udp.size() == 2; }},
+        {"TallyTcp=switcher.example:80", "TallyTcp", [](const AppSettings &a) { return a.tally.tcp.size() == 1; }},
+        {"TallyTcp=10.0.0.5:65536", "TallyTcp", [](const AppSettings &a) { return a.tally.tcp.size() == 1; }},
+        {"TallyScreen=65535", "TallyScreen", [](const AppSettings &a) { return a.tally.screen == 2; }},
+        {"TallyOffset=-1", "TallyOffset", [](const AppSettings &a) { return a.tally.indexOffset == 16; }},
+        {"OscOn=yes", "OscOn", [](const AppSettings &a) { return a.osc.enabled; }},
+        {"OscPort=0", "OscPort", [](const AppSettings &a) { return a.osc.port == 9001; }},
+        {"OscNetwork=3", "OscNetwork", [](const AppSettings &a) { return a.osc.network; }},
+        {"OscAllowed=10.0.0.300", "OscAllowed", [](const AppSettings &a) { return a.osc.allowedSenders.size() == 2; }},
+        {"OscFeedback=::1:9000", "OscFeedback", [](const AppSettings &a) { return a.osc.feedback.size() == 1; }},
+    };
+    for (const Bad &b : bad) {
+        SCOPED_TRACE(b.line);
+        writeBytes(file(AppSettings{}, tcpLink(), {b.line}));
+        settings.tally = written.tally;
+        settings.osc = written.osc;
+        const auto res = read();
+        EXPECT_TRUE(res.rejectedKeys.contains(QLatin1String(b.key))) << res.rejectedKeys.join(',').toStdString();
+        EXPECT_TRUE(b.kept(settings));
+    }
+}
+
 TEST_F(SettingsFileTest, NamesCannotBreakTheFileApart)
 {
     AppSettings s;
     s.names.inputs[0] = QStringLiteral("two\r\nConType=CON_TCP");
     s.names.inputs[1] = QStringLiteral("Ω and \U0001F600");  // not in the code page
     const auto lines = reader.lines(s, LinkParameters{});
-    ASSERT_EQ(lines.size(), 159u);
+    ASSERT_EQ(lines.size(), 169u);
     EXPECT_EQ(lines[6], "SAVE_NAME_INPUT1=two  ConType=CON_TCP");
     EXPECT_EQ(lines[7], "SAVE_NAME_INPUT2=? and ?");
 }
@@ -663,8 +740,67 @@ TEST_F(SettingsFileTest, DamagedCopiesOfAGoodFileAreReadSafely)
         EXPECT_LE(s.lumaKeyColor, 0xFFFFFF);
         EXPECT_GE(s.lumaKeyColor, 0);
         const auto lines = reader.lines(s, l.values);
-        ASSERT_EQ(lines.size(), 159u) << "round " << round;
+        ASSERT_EQ(lines.size(), 169u) << "round " << round;
         for (const std::string &line : lines)
             ASSERT_EQ(line.find_first_of("\r\n"), std::string::npos) << "round " << round;
     }
+}
+
+TEST(TallyOscSettingsTest, ReadsAddressesAndPorts)
+{
+    struct Row {
+        const char *text;
+        std::optional<std::pair<const char *, int>> parsed;
+    };
+    const Row rows[] = {
+        {"127.0.0.1:8900", std::pair{"127.0.0.1", 8900}},
+        {"10.0.0.5:1", std::pair{"10.0.0.5", 1}},
+        {"[::1]:7000", std::pair{"::1", 7000}},
+        {"[fe80::1]:65535", std::pair{"fe80::1", 65535}},
+        {"::1:7000", std::nullopt},  // IPv6 without brackets: which colon ends it?
+        {"10.0.0.5", std::nullopt},
+        {"10.0.0.5:", std::nullopt},
+        {":8900", std::nullopt},
+        {"10.0.0.5:0", std::nullopt},
+        {"10.0.0.5:65536", std::nullopt},
+        {"10.0.0.5:89x", std::nullopt},
+        {"switcher.example:8900", std::nullopt},
+        {"10.0.0.256:8900", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text);
+        const auto hp = parseHostPort(QString::fromLatin1(r.text));
+        ASSERT_EQ(hp.has_value(), r.parsed.has_value());
+        if (hp) {
+            EXPECT_EQ(hp->host, QLatin1String(r.parsed->first));
+            EXPECT_EQ(hp->port, r.parsed->second);
+        }
+    }
+
+    QString bad;
+    EXPECT_EQ(parseHostPortList(QStringLiteral(" 10.0.0.5:8900 ,[::1]:7000"), &bad),
+              (QStringList{QStringLiteral("10.0.0.5:8900"), QStringLiteral("[::1]:7000")}));
+    EXPECT_EQ(parseHostPortList(QStringLiteral("  "), &bad), QStringList{});
+    EXPECT_EQ(parseHostPortList(QStringLiteral("10.0.0.5:8900, nowhere"), &bad), std::nullopt);
+    EXPECT_EQ(bad, QStringLiteral("nowhere"));
+    EXPECT_EQ(parseAddressList(QStringLiteral("10.0.0.7, ::1"), &bad),
+              (QStringList{QStringLiteral("10.0.0.7"), QStringLiteral("::1")}));
+    EXPECT_EQ(parseAddressList(QStringLiteral("10.0.0.7,"), &bad), std::nullopt);
+    EXPECT_EQ(bad, QString());
+}
+
+TEST(TallyOscSettingsTest, OscBeyondThisComputerNeedsItsSenders)
+{
+    OscSettings osc;
+    EXPECT_EQ(oscListenAddress(osc), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(oscRefusal(osc).isEmpty());
+    osc.network = true;
+    EXPECT_EQ(oscListenAddress(osc), QStringLiteral("0.0.0.0"));
+    EXPECT_FALSE(oscRefusal(osc).isEmpty());
+    osc.allowedSenders = {QStringLiteral("10.0.0.7")};
+    EXPECT_TRUE(oscRefusal(osc).isEmpty());
+    osc = OscSettings{};
+    osc.listenAddress = QStringLiteral("192.168.1.20");  // the command line's own address
+    EXPECT_FALSE(oscRefusal(osc).isEmpty());
 }

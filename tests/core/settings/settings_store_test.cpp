@@ -129,6 +129,8 @@ TEST_F(StoreTest, AFileWrittenByTheProgramIsReadWithoutAWord)
 TEST_F(StoreTest, ACustomizationLeavesTheRemoteControlOnThisComputer)
 {
     settings.remote = RemoteSettings{true, 9000, true, QStringLiteral("0123abcd"), {}};
+    settings.tally = TallySettings{true, {QStringLiteral("10.1.2.3:8900")}, {}, 1, 8};
+    settings.osc = OscSettings{true, 9001, true, {QStringLiteral("10.1.2.4")}, {QStringLiteral("10.1.2.5:9002")}, {}};
     store.write(settings, link.read());
     const QString customization = dir.filePath(QStringLiteral("show.ini"));
     store.writeFile(customization, settings, link.read());
@@ -141,8 +143,13 @@ TEST_F(StoreTest, ACustomizationLeavesTheRemoteControlOnThisComputer)
     const QByteArray bytes = shared.readAll();
     EXPECT_TRUE(bytes.contains("RemoteControl=0\r\nRemotePort=8420\r\nRemoteNetwork=0\r\nRemoteToken=\r\n"));
     EXPECT_FALSE(bytes.contains("0123abcd"));
+    EXPECT_TRUE(bytes.contains("TallyOn=0\r\nTallyUdp=\r\n"));
+    EXPECT_TRUE(bytes.contains("OscOn=0\r\n"));
+    EXPECT_FALSE(bytes.contains("10.1.2."));
 
-    // Opening it changes nothing of this computer's remote control.
+    // Opening it changes nothing of this computer's remote control, tally or OSC.
     store.readFile(customization, settings, link, {});
     EXPECT_EQ(settings.remote, (RemoteSettings{true, 9000, true, QStringLiteral("0123abcd"), {}}));
+    EXPECT_EQ(settings.tally.udp, QStringList{QStringLiteral("10.1.2.3:8900")});
+    EXPECT_EQ(settings.osc.allowedSenders, QStringList{QStringLiteral("10.1.2.4")});
 }
