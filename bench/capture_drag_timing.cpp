@@ -1,18 +1,21 @@
 // Timing program: the capture area of the double-logo framing control dragged
 // for two seconds (mouse moves at 60 Hz) against the simulated device over its
-// paced pseudo-terminal at 9600 baud, in real time. Run once with the control's
-// write queues (the first value at once, then one value per report, jumping
-// half-way towards the newest) and once writing every move as it comes.
-// Prints the LHPCAP and LVPCAP writes sent, the characters sent, and how long
-// after the release the device reported the final position with every write
-// answered.
-//   capture_drag_timing [path/to/varnel-sim] [drag-ms]
+// paced pseudo-terminal at 9600 baud, in real time. Each run drags once with the
+// control's write queues (paced by the device's reports) and once writing every
+// move as it comes. Prints the LHPCAP and LVPCAP writes sent, the characters
+// sent, and how long after the release the device reported the final position
+// with every write answered; with several runs, the medians of each mode.
+//   capture_drag_timing [path/to/varnel-sim] [drag-ms] [runs]
 #include "device/hub/notification_hub.h"
 #include "logos/framing/cadrage_double_logo.h"
 #include "sim_serial_device.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 using namespace varnel;
 using namespace varnel::logos;
@@ -121,6 +124,13 @@ Result drag(TVRK_610_d &driver, bool paced, double dragMs, int run)
     return r;
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -129,16 +139,30 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const double dragMs = argc > 2 ? std::atof(argv[2]) : 2000.0;
+    const int runs = std::max(1, argc > 3 ? std::atoi(argv[3]) : 1);
     const auto device = bench::startSerialDevice(bench::simulatorPath(argc, argv), "capture_drag_timing", Reg::OHSIZM);
     if (!device)
         return 2;
-    int run = 0;
-    for (bool paced : {true, false}) {
-        const Result r = drag(*device->driver, paced, dragMs, run++);
-        std::printf("%-14s capture area dragged %d moves at %d Hz in %6.0f ms: %4d LHPCAP/LVPCAP writes, %5zu "
-                    "characters sent, final position reported %8.1f ms after the release\n",
-                    paced ? "queued" : "every move", int(dragMs * kMoveHz / 1000), kMoveHz, r.dragMs, r.writes,
-                    r.chars, r.finalMs);
+    const int moves = int(dragMs * kMoveHz / 1000);
+    std::vector<double> writes[2];
+    std::vector<double> settle[2];
+    for (int run = 0; run < runs; ++run) {
+        for (bool paced : {true, false}) {
+            // Each drag starts from a position of its own (kept small: the drag has to fit).
+            const Result r = drag(*device->driver, paced, dragMs, (2 * run + (paced ? 0 : 1)) % 40);
+            std::printf("%-14s capture area dragged %d moves at %d Hz in %6.0f ms: %4d LHPCAP/LVPCAP writes, %5zu "
+                        "characters sent, final position reported %8.1f ms after the release\n",
+                        paced ? "queued" : "every move", moves, kMoveHz, r.dragMs, r.writes, r.chars, r.finalMs);
+            std::fflush(stdout);
+            writes[paced ? 0 : 1].push_back(r.writes);
+            settle[paced ? 0 : 1].push_back(r.finalMs < 0 ? std::numeric_limits<double>::infinity() : r.finalMs);
+        }
     }
+    if (runs > 1)
+        for (int mode = 0; mode < 2; ++mode)
+            std::printf("median of %d %-10s %6.0f writes for %d moves (two coordinates each), settled %8.1f ms "
+                        "after the release\n",
+                        runs, mode == 0 ? "queued:" : "every move:", median(writes[mode]), moves,
+                        median(settle[mode]));
     return 0;
 }

@@ -84,46 +84,39 @@ std::vector<FramingEvent> DoubleLogoModel::setValue(V v, int value)
     default:
         break;
     }
+    // The report answers the write in flight of that value, which lets the next one go.
+    std::optional<int> next;
     switch (v) {
-    case V::LHPCAP: m_capturePosition.mark(0); break;
-    case V::LVPCAP: m_capturePosition.mark(1); break;
-    case V::LHSCAP: m_captureWidth.mark(); break;
-    case V::LVSCAP: m_captureHeight.mark(); break;
-    case V::LHPOS1: m_logoPosition[0].mark(0); break;
-    case V::LVPOS1: m_logoPosition[0].mark(1); break;
-    case V::LHPOS2: m_logoPosition[1].mark(0); break;
-    case V::LVPOS2: m_logoPosition[1].mark(1); break;
+    case V::LHPCAP: next = m_capturePosition.answer(0); break;
+    case V::LVPCAP: next = m_capturePosition.answer(1); break;
+    case V::LHSCAP: next = m_captureWidth.answer(0); break;
+    case V::LVSCAP: next = m_captureHeight.answer(0); break;
+    case V::LHPOS1: next = m_logoPosition[0].answer(0); break;
+    case V::LVPOS1: next = m_logoPosition[0].answer(1); break;
+    case V::LHPOS2: next = m_logoPosition[1].answer(0); break;
+    case V::LVPOS2: next = m_logoPosition[1].answer(1); break;
     default: break;  // the logo sizes are never queued here
     }
-    return releaseQueues();
+    std::vector<FramingEvent> out;
+    if (next)
+        raise(v, *next, MoveCode::Moving, out);
+    return out;
 }
 
-std::vector<FramingEvent> DoubleLogoModel::releaseQueues()
+void DoubleLogoModel::raise(V v, int value, MoveCode code, std::vector<FramingEvent> &out)
 {
-    std::vector<FramingEvent> out;
-    auto releasePair = [&](PairQueue &q, V h, V vv) {
-        const auto r = q.release();
-        if (r[0]) {
-            setInternal(h, *r[0]);
-            out.push_back({h, MoveCode::Moving});
-        }
-        if (r[1]) {
-            setInternal(vv, *r[1]);
-            out.push_back({vv, MoveCode::Moving});
-        }
-    };
-    auto releaseSingle = [&](SingleQueue &q, V v) {
-        if (const auto r = q.release()) {
-            setInternal(v, *r);
-            out.push_back({v, MoveCode::Moving});
-        }
-    };
-    releasePair(m_capturePosition, V::LHPCAP, V::LVPCAP);
-    releaseSingle(m_captureWidth, V::LHSCAP);
-    releaseSingle(m_captureHeight, V::LVSCAP);
-    releasePair(m_logoPosition[0], V::LHPOS1, V::LVPOS1);
-    releasePair(m_logoPosition[1], V::LHPOS2, V::LVPOS2);
-    return out;
+    setInternal(v, value);
+    out.push_back({v, code});
+}
+
+template <std::size_t N>
+void DoubleLogoModel::push(WriteQueue<N> &q, const std::array<V, N> &names, const std::array<int, N> &values,
+                           std::vector<FramingEvent> &out)
+{
+    const auto now = q.push(values);
+    for (std::size_t c = 0; c < N; ++c)
+        if (now[c])
+            raise(names[c], *now[c], MoveCode::Moving, out);
 }
 
 void DoubleLogoModel::clearQueues()
@@ -228,31 +221,22 @@ void DoubleLogoModel::heightStep(int y, MouseState m, std::vector<FramingEvent> 
 void DoubleLogoModel::sizeStep(bool horizontal, int pixels, MouseState m, std::vector<FramingEvent> &out)
 {
     m_cursor = horizontal ? FramingCursor::ResizeHorizontal : FramingCursor::ResizeVertical;
-    SingleQueue &queue = horizontal ? m_captureWidth : m_captureHeight;
-    if (!m.leftAlone || !queue.empty() || !m_capturePosition.empty())
+    // A resize and a move never have writes in flight together.
+    if (!m.leftAlone || !m_capturePosition.empty())
         return;
     (horizontal ? m_widthRunning : m_heightRunning) = true;
-    const V v = horizontal ? V::LHSCAP : V::LVSCAP;
     const int value = pixelToCapture(pixels, horizontal ? m_area.width : m_area.height);
-    queue.start(value);
-    setInternal(v, value);
-    out.push_back({v, MoveCode::Moving});
+    push(horizontal ? m_captureWidth : m_captureHeight, {horizontal ? V::LHSCAP : V::LVSCAP}, {value}, out);
 }
 
 void DoubleLogoModel::cornerStep(int x, int y, MouseState m, std::vector<FramingEvent> &out)
 {
     m_cursor = FramingCursor::ResizeDiagonal;
-    if (!m.leftAlone || !m_captureWidth.empty() || !m_captureHeight.empty() || !m_capturePosition.empty())
+    if (!m.leftAlone || !m_capturePosition.empty())
         return;
     m_cornerRunning = true;
-    const int w = pixelToCapture(x - m_capture.x0, m_area.width);
-    const int h = pixelToCapture(y - m_capture.y0, m_area.height);
-    m_captureWidth.start(w);
-    m_captureHeight.start(h);
-    setInternal(V::LHSCAP, w);
-    setInternal(V::LVSCAP, h);
-    out.push_back({V::LHSCAP, MoveCode::Moving});
-    out.push_back({V::LVSCAP, MoveCode::Moving});
+    push(m_captureWidth, {V::LHSCAP}, {pixelToCapture(x - m_capture.x0, m_area.width)}, out);
+    push(m_captureHeight, {V::LVSCAP}, {pixelToCapture(y - m_capture.y0, m_area.height)}, out);
 }
 
 void DoubleLogoModel::moveStep(int x, int y, MouseState m, std::vector<FramingEvent> &out)
@@ -263,17 +247,8 @@ void DoubleLogoModel::moveStep(int x, int y, MouseState m, std::vector<FramingEv
                             m_cursor == FramingCursor::Hand;
     if (!moveCursor || !m.leftAlone || !m_captureWidth.empty() || !m_captureHeight.empty())
         return;
-    const int h = pixelToCapture(x, m_area.width);
-    const int v = pixelToCapture(y, m_area.height);
-    if (!m_capturePosition.empty()) {
-        m_capturePosition.append(h, v);
-        return;
-    }
-    m_capturePosition.start(h, v);
-    setInternal(V::LHPCAP, h);
-    setInternal(V::LVPCAP, v);
-    out.push_back({V::LHPCAP, MoveCode::Moving});
-    out.push_back({V::LVPCAP, MoveCode::Moving});
+    push(m_capturePosition, {V::LHPCAP, V::LVPCAP}, {pixelToCapture(x, m_area.width), pixelToCapture(y, m_area.height)},
+         out);
 }
 
 void DoubleLogoModel::logoMove(int x, int y, MouseState m, MoveResult &out)
@@ -309,31 +284,27 @@ void DoubleLogoModel::logoMove(int x, int y, MouseState m, MoveResult &out)
     const double cy = std::clamp(y - m_logoGrabY[k], 0, m_area.height);
     const int h = logoPosition(cx, m_area.width, l.w);
     const int v = logoPosition(cy, m_area.height, l.h);
-    const V hv = n == 1 ? V::LHPOS1 : V::LHPOS2;
-    const V vv = n == 1 ? V::LVPOS1 : V::LVPOS2;
-    PairQueue &q = m_logoPosition[k];
-    if (!q.empty()) {
-        q.append(h, v);
-        return;
-    }
-    q.start(h, v);
-    setInternal(hv, h);
-    setInternal(vv, v);
-    out.events.push_back({hv, MoveCode::Moving});
-    out.events.push_back({vv, MoveCode::Moving});
+    push(m_logoPosition[k], {n == 1 ? V::LHPOS1 : V::LHPOS2, n == 1 ? V::LVPOS1 : V::LVPOS2}, {h, v}, out.events);
 }
 
 std::vector<FramingEvent> DoubleLogoModel::release()
 {
+    // The end of a capture drag writes at once what is still waiting of it, the
+    // newest value only: the device is not kept waiting for the reports, and a
+    // value already written is not written again.
     std::vector<FramingEvent> out;
+    auto endWith = [&](auto &q, std::size_t c, V v) {
+        if (const auto newest = q.takeNewest(c))
+            raise(v, *newest, MoveCode::EndMove, out);
+    };
     if (m_enabledMouseUp) {
         if (m_widthRunning || m_cornerRunning)
-            out.push_back({V::LHSCAP, MoveCode::EndMove});
+            endWith(m_captureWidth, 0, V::LHSCAP);
         if (m_heightRunning || m_cornerRunning)
-            out.push_back({V::LVSCAP, MoveCode::EndMove});
+            endWith(m_captureHeight, 0, V::LVSCAP);
         if (m_moveArmed) {
-            out.push_back({V::LHPCAP, MoveCode::EndMove});
-            out.push_back({V::LVPCAP, MoveCode::EndMove});
+            endWith(m_capturePosition, 0, V::LHPCAP);
+            endWith(m_capturePosition, 1, V::LVPCAP);
         }
     }
     m_moveArmed = m_widthRunning = m_heightRunning = m_cornerRunning = m_grab = false;

@@ -49,7 +49,8 @@ public:
     // --- properties ----------------------------------------------------------------
     void setLmode(int lmode);
     int lmode() const { return m_lmode; }
-    /// A reported value: stored, marked, and the queues release (events raised).
+    /// A reported value: stored; it answers the queued write in flight of that
+    /// value, which releases the next one (an event raised).
     std::vector<FramingEvent> setValue(FramingValue v, int value);
     int value(FramingValue v) const { return m_values[std::size_t(v)]; }
     void setOutputSize(int width, int height);
@@ -76,6 +77,8 @@ public:
         int y = 0;
     };
     MoveResult move(int x, int y, MouseState m);
+    /// Ends the drags. A capture drag (with `EnabledMouseUp`) writes the newest
+    /// value of each of its coordinates not written yet (`EndMove`).
     std::vector<FramingEvent> release();
     picture::FramingCursor cursor() const { return m_cursor; }
 
@@ -86,7 +89,12 @@ private:
     void applyAspect();
     void recomputeCapture();
     void recomputeMismatch();
-    std::vector<FramingEvent> releaseQueues();
+    /// Sets `v` to `value` and raises its event.
+    void raise(FramingValue v, int value, MoveCode code, std::vector<FramingEvent> &out);
+    /// Queues a value from the mouse; what may go out at once is raised.
+    template <std::size_t N>
+    void push(WriteQueue<N> &q, const std::array<FramingValue, N> &names, const std::array<int, N> &values,
+              std::vector<FramingEvent> &out);
     void setInternal(FramingValue v, int value) { m_values[std::size_t(v)] = value; }
 
     void captureMove(int x, int y, MouseState m, std::vector<FramingEvent> &out);

@@ -1,88 +1,85 @@
 #include "logos/framing/write_queue.h"
 
+#include <algorithm>
+
 namespace varnel::logos {
 
-PairQueue::PairQueue()
+template <std::size_t N>
+WriteQueue<N>::WriteQueue()
 {
     // Allocated once: a drag never allocates.
     for (auto &v : m_values)
         v.assign(kQueueCapacity, 0);
 }
 
-void PairQueue::start(int a, int b)
+template <std::size_t N>
+typename WriteQueue<N>::Values WriteQueue<N>::push(const std::array<int, N> &v)
 {
-    m_values[0][0] = a;
-    m_values[1][0] = b;
-    m_count = 1;
-    m_read = {0, 0};
-}
-
-void PairQueue::append(int a, int b)
-{
-    const int at = m_count < kQueueCapacity ? m_count++ : kQueueCapacity - 1;
-    m_values[0][std::size_t(at)] = a;
-    m_values[1][std::size_t(at)] = b;
-}
-
-std::array<std::optional<int>, 2> PairQueue::release()
-{
-    std::array<std::optional<int>, 2> out;
-    const int c = m_count;
-    if (c == 0)
-        return out;
-    if (m_read[0] >= c && m_read[1] >= c)
-        m_count = 0;
-    for (int k = 0; k < 2; ++k) {
-        int &r = m_read[std::size_t(k)];
-        if (!m_marks[std::size_t(k)] || r >= c)
-            continue;
-        out[std::size_t(k)] = m_values[std::size_t(k)][std::size_t(r)];
-        r += (c - r + 1) / 2;
-        m_marks[std::size_t(k)] = false;
+    int at = m_count;
+    if (m_count < kQueueCapacity) {
+        ++m_count;
+    } else {
+        at = kQueueCapacity - 1;
+        // The last entry changes: a coordinate that has written it writes it again.
+        for (int &r : m_read)
+            r = std::min(r, at);
+    }
+    Values out;
+    for (std::size_t c = 0; c < N; ++c) {
+        m_values[c][std::size_t(at)] = v[c];
+        if (!m_inFlight[c])
+            out[c] = sendAt(c, at);
     }
     return out;
 }
 
-void PairQueue::clear()
+template <std::size_t N>
+std::optional<int> WriteQueue<N>::answer(std::size_t c)
+{
+    if (!m_inFlight[c])
+        return std::nullopt;
+    m_inFlight[c] = false;
+    const int waiting = m_count - m_read[c];
+    if (waiting > 0)
+        return sendAt(c, m_read[c] + waiting / 2);
+    emptyWhenIdle();
+    return std::nullopt;
+}
+
+template <std::size_t N>
+std::optional<int> WriteQueue<N>::takeNewest(std::size_t c)
+{
+    if (m_read[c] >= m_count)
+        return std::nullopt;
+    return sendAt(c, m_count - 1);
+}
+
+template <std::size_t N>
+void WriteQueue<N>::clear()
 {
     m_count = 0;
-    m_read = {0, 0};
-    m_marks = {false, false};
+    m_read = {};
+    m_inFlight = {};
 }
 
-SingleQueue::SingleQueue() { m_values.assign(kQueueCapacity, 0); }
-
-void SingleQueue::start(int v)
+template <std::size_t N>
+int WriteQueue<N>::sendAt(std::size_t c, int entry)
 {
-    m_values[0] = v;
-    m_count = 1;
-    m_read = 0;
+    m_read[c] = entry + 1;
+    m_inFlight[c] = true;
+    return m_values[c][std::size_t(entry)];
 }
 
-void SingleQueue::append(int v)
+template <std::size_t N>
+void WriteQueue<N>::emptyWhenIdle()
 {
-    const int at = m_count < kQueueCapacity ? m_count++ : kQueueCapacity - 1;
-    m_values[std::size_t(at)] = v;
+    for (std::size_t c = 0; c < N; ++c)
+        if (m_inFlight[c] || m_read[c] < m_count)
+            return;
+    clear();
 }
 
-std::optional<int> SingleQueue::release()
-{
-    const int c = m_count;
-    if (c == 0)
-        return std::nullopt;
-    if (m_read >= c)
-        m_count = 0;
-    if (!m_mark || m_read >= c)
-        return std::nullopt;
-    m_mark = false;
-    return m_values[std::size_t(m_read++)];
-}
-
-void SingleQueue::clear()
-{
-    m_count = 0;
-    m_read = 0;
-    m_mark = false;
-}
+template class WriteQueue<1>;
+template class WriteQueue<2>;
 
 }  // namespace varnel::logos

@@ -1,13 +1,16 @@
 #pragma once
-// The paced write queues of a double-logo framing control. The first value of a
-// drag goes out at once; later values wait here and each report of the device
-// releases one: positions jump half-way towards the newest entry (the newest is
-// always released last), sizes are released in order. A queue holds at most
-// 65 536 entries; when full, a new value overwrites the last entry, so a device
-// that stops answering cannot run a queue past its end.
+// The paced write queues of a double-logo framing control. A value of a
+// coordinate with no write in flight goes out at once; later values wait here
+// and the device's report of the write in flight releases the next one,
+// jumping half-way towards the newest (the newest is always written last, and
+// no entry twice). A report with no write in flight is not remembered, so it
+// never releases a value later. Only the end of a drag writes without waiting
+// (takeNewest). A queue holds at most 65 536 entries; when full, a new value
+// overwrites the last entry, so a device that stops answering cannot run a
+// queue past its end.
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -15,51 +18,47 @@ namespace varnel::logos {
 
 inline constexpr int kQueueCapacity = 65536;
 
-/// A position queue: two coordinates sharing one count, each with its own read
-/// position and report mark.
-class PairQueue {
+/// The queue of `N` coordinates written together (a position pair, or one
+/// size): one count shared by the coordinates, a read position and a write in
+/// flight for each.
+template <std::size_t N>
+class WriteQueue {
 public:
-    PairQueue();
+    using Values = std::array<std::optional<int>, N>;
 
+    WriteQueue();
+
+    /// Nothing queued and no write of it awaiting a report.
     bool empty() const { return m_count == 0; }
     int count() const { return m_count; }
-    /// A new queue whose entry 0 is (a, b); read positions start at 0.
-    void start(int a, int b);
-    /// Appends (a, b), or overwrites the last entry when full.
-    void append(int a, int b);
-    /// A report of coordinate `c` (0 or 1) reached the control.
-    void mark(int c) { m_marks[c] = true; }
-    /// Runs after every report: empties the queue once both coordinates have
-    /// released everything, then releases one value per marked coordinate.
-    std::array<std::optional<int>, 2> release();
-    /// Forgets everything queued and every mark.
+    /// A new value from the mouse, stored over the last entry when full.
+    /// Returns it for each coordinate with no write in flight: write it now.
+    Values push(const std::array<int, N> &v);
+    /// The device reported coordinate `c`: its write in flight is answered.
+    /// Returns the next value to write, if any is waiting.
+    std::optional<int> answer(std::size_t c);
+    /// The newest value of coordinate `c` when it has not been written yet;
+    /// taking it leaves nothing more of `c` to write.
+    std::optional<int> takeNewest(std::size_t c);
+    /// Forgets everything queued and every write in flight.
     void clear();
 
 private:
-    std::array<std::vector<int>, 2> m_values;
+    int sendAt(std::size_t c, int entry);
+    void emptyWhenIdle();
+
+    std::array<std::vector<int>, N> m_values;
     int m_count = 0;
-    std::array<int, 2> m_read{};
-    std::array<bool, 2> m_marks{};
+    std::array<int, N> m_read{};  ///< the first entry of each coordinate not yet written
+    std::array<bool, N> m_inFlight{};
 };
 
-/// A size queue: one coordinate, released entry by entry.
-class SingleQueue {
-public:
-    SingleQueue();
+extern template class WriteQueue<1>;
+extern template class WriteQueue<2>;
 
-    bool empty() const { return m_count == 0; }
-    int count() const { return m_count; }
-    void start(int v);
-    void append(int v);
-    void mark() { m_mark = true; }
-    std::optional<int> release();
-    void clear();
-
-private:
-    std::vector<int> m_values;
-    int m_count = 0;
-    int m_read = 0;
-    bool m_mark = false;
-};
+/// A position: horizontal (0) and vertical (1).
+using PairQueue = WriteQueue<2>;
+/// A size: one coordinate.
+using SingleQueue = WriteQueue<1>;
 
 }  // namespace varnel::logos

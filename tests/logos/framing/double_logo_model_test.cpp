@@ -1,7 +1,7 @@
 // The double-logo framing control without its widget: capture moves and resizes
-// paced by the device's reports, the release events, logo hover and drags, the
-// drawing area following the output and the mode, and the queues emptied when
-// the mode changes.
+// as the exact writes they cause, paced by the device's reports, with the
+// release and the queues emptied when the link is lost or the mode changes;
+// logo hover and drags, the drawing area following the output and the mode.
 #include "logos/framing/double_logo_model.h"
 
 #include <gtest/gtest.h>
@@ -61,75 +61,119 @@ TEST_F(Capture, AreaInPixelsFromTheReports)
     EXPECT_EQ(m.capture().w, 133);
 }
 
-TEST_F(Capture, MoveQueuesAndReleasesHalfWayNewestLast)
-{
-    // Press in the move zone, then five moves before the device answers.
-    m.press(150, 120, kLeft);
-    for (int i = 0; i < 5; ++i)
-        r.take(m.move(160 + 10 * i, 120, kLeft).events);
-    // Only entry 0 went out, at once: the corner follows the pointer minus the
-    // grab offset (17, 20). Entries: x = 143 .. 183 px, 107 115 122 130 137.
-    EXPECT_EQ(r.taken(), (std::vector<std::string>{"LHPCAP=107", "LVPCAP=100"}));
-    // Each report of a coordinate releases one value of it: entries 0, 3 and 4.
-    std::vector<std::string> h;
-    for (int i = 0; i < 4; ++i) {
-        r.report(V::LHPCAP);
-        for (const std::string &w : r.taken())
-            if (w.rfind("LHPCAP", 0) == 0)
-                h.push_back(w);
-        r.report(V::LVPCAP);
-    }
-    EXPECT_EQ(h, (std::vector<std::string>{"LHPCAP=107", "LHPCAP=130", "LHPCAP=137"}));
-    r.taken();
-    // The drawn area is the one reported.
-    EXPECT_EQ(m.capture().x0, valueToPixels(137, 340));
-    // The release re-sends the current values.
-    r.take(m.release());
-    EXPECT_EQ(r.taken(), (std::vector<std::string>{"LHPCAP=137!", "LVPCAP=100!"}));
-}
+namespace {
 
-TEST_F(Capture, ReleaseSendsNothingWhenDisabled)
-{
-    m.setEnabledMouseUp(false);
-    m.press(150, 120, kLeft);
-    r.take(m.move(160, 120, kLeft).events);
-    r.taken();
-    r.take(m.release());
-    EXPECT_TRUE(r.taken().empty());
-}
+/// One thing that happens to a capture-mode control.
+struct Step {
+    enum Kind { Press, Move, Report, Release, LinkLost, ModeChange } kind;
+    int x = 0;
+    int y = 0;
+    V v = V::LHPCAP;
+};
+Step press(int x, int y) { return {Step::Press, x, y}; }
+Step to(int x, int y) { return {Step::Move, x, y}; }
+/// The capture move's i-th position after a press at (150, 120) (grab offset
+/// (17, 20)): LHPCAP 107 115 122 130 137, LVPCAP 100 + i.
+Step drag(int i) { return to(160 + 10 * i, 120 + i); }
+/// The device reports the value last written (the control's current value).
+const Step repH{Step::Report, 0, 0, V::LHPCAP};
+const Step repV{Step::Report, 0, 0, V::LVPCAP};
+const Step repW{Step::Report, 0, 0, V::LHSCAP};
+const Step repS{Step::Report, 0, 0, V::LVSCAP};
+const Step up{Step::Release};
+const Step lost{Step::LinkLost};
+const Step modeChange{Step::ModeChange};
 
-TEST_F(Capture, WidthResizeOneValuePerSecondReport)
+/// Runs `steps` against a new control of the Capture fixture and returns the
+/// writes, "!" marking those of the release.
+std::string writesOf(const std::vector<Step> &steps, bool mouseUp = true)
 {
-    // The width zone lies right of three quarters of the area, above three quarters of its height.
-    const int x = 133 + 120;
-    r.take(m.move(x, 120, kLeft).events);
-    EXPECT_EQ(m.cursor(), varnel::picture::FramingCursor::ResizeHorizontal);
-    EXPECT_EQ(r.taken(), (std::vector<std::string>{"LHSCAP=90"}));
-    r.take(m.move(x + 10, 120, kLeft).events);
-    EXPECT_TRUE(r.taken().empty());  // waits for the queue to empty
-    r.report(V::LHSCAP);
-    EXPECT_EQ(r.taken(), (std::vector<std::string>{"LHSCAP=90"}));  // written twice
-    r.report(V::LHSCAP);
-    r.take(m.move(x + 10, 120, kLeft).events);
-    EXPECT_EQ(r.taken(), (std::vector<std::string>{"LHSCAP=98"}));
-    r.take(m.release());
-    EXPECT_EQ(r.taken(), (std::vector<std::string>{"LHSCAP=98!"}));
-}
-
-TEST_F(Capture, ModeChangeEmptiesTheQueues)
-{
-    m.press(150, 120, kLeft);
-    r.take(m.move(160, 120, kLeft).events);
-    r.take(m.move(170, 120, kLeft).events);
-    r.taken();
-    m.setLmode(2);
+    DoubleLogoModel m;
+    Recorder r{m, {}};
+    m.setOutputSize(1024, 768);
     m.setLmode(1);
-    r.report(V::LHPCAP);
-    EXPECT_TRUE(r.taken().empty());
-    // A new drag starts a queue of its own at once.
+    m.setEnabledMouseUp(mouseUp);
+    for (V v : {V::LHPCAP, V::LVPCAP, V::LHSCAP, V::LVSCAP})
+        m.setValue(v, 100);
+    for (const Step &s : steps) {
+        switch (s.kind) {
+        case Step::Press: m.press(s.x, s.y, kLeft); break;
+        case Step::Move: r.take(m.move(s.x, s.y, kLeft).events); break;
+        case Step::Report: r.report(s.v); break;
+        case Step::Release: r.take(m.release()); break;
+        case Step::LinkLost: m.clearQueues(); break;
+        case Step::ModeChange: m.setLmode(2); m.setLmode(1); break;
+        }
+    }
+    std::string out;
+    for (const std::string &w : r.taken())
+        out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+}  // namespace
+
+TEST(CaptureWrites, MovesAndReportsToTheExactWrites)
+{
+    struct Case { const char *name; std::vector<Step> steps; const char *writes; };
+    const Case cases[] = {
+        {"a move goes out at once", {press(150, 120), drag(0)}, "LHPCAP=107 LVPCAP=100"},
+        {"its reports release nothing: entry 0 is written once",
+         {press(150, 120), drag(0), repH, repV, repH, repV}, "LHPCAP=107 LVPCAP=100"},
+        {"a move after the reports goes out at once",
+         {press(150, 120), drag(0), repH, repV, drag(1)}, "LHPCAP=107 LVPCAP=100 LHPCAP=115 LVPCAP=101"},
+        {"a backlog of five: half-way, the newest last, none twice",
+         {press(150, 120), drag(0), drag(1), drag(2), drag(3), drag(4), repH, repV, repH, repV, repH, repV, repH,
+          repV},
+         "LHPCAP=107 LVPCAP=100 LHPCAP=130 LVPCAP=103 LHPCAP=137 LVPCAP=104"},
+        {"reports with nothing in flight release nothing later",
+         {repH, repV, press(150, 120), drag(0), drag(1), repH, repV, repH, repV, repH, drag(2), repH, repV},
+         "LHPCAP=107 LVPCAP=100 LHPCAP=115 LVPCAP=101 LHPCAP=122 LVPCAP=102"},
+        {"an answered coordinate goes out at once while the other waits",
+         {press(150, 120), drag(0), repH, drag(1), repV, repH, repV},
+         "LHPCAP=107 LVPCAP=100 LHPCAP=115 LVPCAP=101"},
+        {"the release writes the newest of a backlog, and the reports nothing more",
+         {press(150, 120), drag(0), drag(1), drag(2), up, repH, repV, repH, repV},
+         "LHPCAP=107 LVPCAP=100 LHPCAP=122! LVPCAP=102!"},
+        {"the release writes nothing already written",
+         {press(150, 120), drag(0), drag(1), repH, repV, up}, "LHPCAP=107 LVPCAP=100 LHPCAP=115 LVPCAP=101"},
+        // The reports of 107 move the capture area to x = 143: the next press grabs at (7, 20).
+        {"link lost: nothing queued is written, the next drag starts at once",
+         {press(150, 120), drag(0), drag(1), drag(2), lost, repH, repV, press(150, 120), drag(3)},
+         "LHPCAP=107 LVPCAP=100 LHPCAP=137 LVPCAP=103"},
+        {"mode change: the same",
+         {press(150, 120), drag(0), drag(1), modeChange, repH, repV, press(150, 120), drag(2)},
+         "LHPCAP=107 LVPCAP=100 LHPCAP=130 LVPCAP=102"},
+        // The width zone: right of three quarters of the area, above three quarters of its height.
+        {"a width resize: the newest size on the report",
+         {to(253, 120), to(257, 120), to(263, 120), repW, repW, up}, "LHSCAP=90 LHSCAP=98"},
+        {"a width resize: the release writes the newest size",
+         {to(253, 120), to(257, 120), to(263, 120), up, repW, repW}, "LHSCAP=90 LHSCAP=98!"},
+        {"a corner resize: both sizes, each paced by its own reports",
+         {to(266, 200), to(270, 204), repW, repS, repW, repS}, "LHSCAP=100 LVSCAP=100 LHSCAP=103 LVSCAP=104"},
+        {"a move waits for the resize's write to be answered",
+         {to(253, 120), up, press(150, 120), drag(0), repW, drag(1)}, "LHSCAP=90 LHPCAP=115 LVPCAP=101"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(writesOf(c.steps), c.writes) << c.name;
+}
+
+TEST(CaptureWrites, WithoutMouseUpTheBacklogDrainsThroughTheReports)
+{
+    EXPECT_EQ(writesOf({press(150, 120), drag(0), drag(1), drag(2), up}, false), "LHPCAP=107 LVPCAP=100");
+    EXPECT_EQ(writesOf({press(150, 120), drag(0), drag(1), drag(2), up, repH, repV, repH, repV}, false),
+              "LHPCAP=107 LVPCAP=100 LHPCAP=122 LVPCAP=102");
+}
+
+TEST_F(Capture, DrawnAreaIsTheReportedOne)
+{
     m.press(150, 120, kLeft);
-    r.take(m.move(160, 120, kLeft).events);
-    EXPECT_EQ(r.taken().size(), 2u);
+    r.take(m.move(200, 124, kLeft).events);
+    // Written, not yet reported: the area stays where the device last said.
+    EXPECT_EQ(r.taken(), (std::vector<std::string>{"LHPCAP=137", "LVPCAP=104"}));
+    EXPECT_EQ(m.capture().x0, 133);
+    r.report(V::LHPCAP);
+    EXPECT_EQ(m.capture().x0, valueToPixels(137, 340));
 }
 
 namespace {
@@ -182,9 +226,7 @@ TEST_F(Logos, DragPlacesCornerAtPointerMinusGrab)
     EXPECT_TRUE(r.taken().empty());  // logo drags raise nothing on release
     r.report(V::LHPOS1);
     r.report(V::LVPOS1);
-    r.report(V::LHPOS1);
-    r.report(V::LVPOS1);
-    r.taken();
+    EXPECT_TRUE(r.taken().empty());  // nothing queued: the reports write nothing
     // A drag beginning on empty space moves the selected logo with the last offset.
     m.press(200, 10, kLeft);
     r.take(m.move(20, 20, kLeft).events);

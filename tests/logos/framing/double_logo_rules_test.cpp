@@ -1,12 +1,9 @@
 // The double-logo framing rules without a widget: the drawing area for an
 // output's ratio, conversions with halves to even, the hit zones, the mismatch
-// flags, the channel step and the paced write queues with their release order.
+// flags and the channel step.
 #include "logos/framing/double_logo_rules.h"
-#include "logos/framing/write_queue.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 using namespace varnel::logos;
 
@@ -92,91 +89,4 @@ TEST(ChannelStep, OnlyForAnotherInputWithinRange)
                          {1, 2, true, std::nullopt}, {1, 9, false, std::nullopt}, {1, 12, false, std::nullopt},
                          {1, 0, false, std::nullopt}})
         EXPECT_EQ(channelStep(c.pchan, c.input, c.pending), c.sent) << c.pchan << " " << c.input;
-}
-
-namespace {
-
-/// Releases the pair queue after a report of both coordinates, in turn.
-std::vector<int> releaseHorizontal(PairQueue &q, int reports)
-{
-    std::vector<int> out;
-    for (int i = 0; i < reports; ++i) {
-        q.mark(0);
-        if (auto v = q.release()[0])
-            out.push_back(*v);
-        q.mark(1);
-        q.release();
-    }
-    return out;
-}
-
-}  // namespace
-
-TEST(WriteQueues, PositionsJumpHalfWayNewestLast)
-{
-    struct Case { int entries; std::vector<int> released; };
-    const Case cases[] = {
-        {1, {0}},           // the first value again, then empty
-        {2, {0, 1}},
-        {5, {0, 3, 4}},
-        {9, {0, 5, 7, 8}},
-    };
-    for (const Case &c : cases) {
-        PairQueue q;
-        q.start(0, 100);
-        for (int i = 1; i < c.entries; ++i)
-            q.append(i, 100 + i);
-        EXPECT_EQ(releaseHorizontal(q, 10), c.released) << c.entries;
-        EXPECT_TRUE(q.empty());
-    }
-}
-
-TEST(WriteQueues, UnmarkedCoordinateReleasesNothingAndMarkWaits)
-{
-    PairQueue q;
-    q.mark(1);  // a report from before the drag keeps its mark
-    q.start(5, 6);
-    q.append(7, 8);
-    q.mark(0);
-    const auto first = q.release();
-    EXPECT_EQ(first[0], 5);
-    EXPECT_EQ(first[1], 6);
-    EXPECT_FALSE(q.release()[0].has_value());  // no new report
-}
-
-TEST(WriteQueues, SizeValueWrittenTwiceThenEmpty)
-{
-    SingleQueue q;
-    q.start(40);
-    q.mark();
-    EXPECT_EQ(q.release(), 40);
-    EXPECT_FALSE(q.empty());
-    q.mark();
-    EXPECT_FALSE(q.release().has_value());
-    EXPECT_TRUE(q.empty());
-}
-
-TEST(WriteQueues, BoundedAndCleared)
-{
-    PairQueue q;
-    q.start(0, 0);
-    for (int i = 1; i < kQueueCapacity + 100; ++i)
-        q.append(i, -i);
-    EXPECT_EQ(q.count(), kQueueCapacity);
-    std::vector<int> last = releaseHorizontal(q, 40);
-    ASSERT_FALSE(last.empty());
-    EXPECT_EQ(last.back(), kQueueCapacity + 99);  // the newest overwrote the last entry
-    q.start(1, 1);
-    q.append(2, 2);
-    q.clear();
-    EXPECT_TRUE(q.empty());
-    q.mark(0);
-    EXPECT_FALSE(q.release()[0].has_value());
-
-    SingleQueue s;
-    s.start(1);
-    s.mark();
-    s.clear();
-    EXPECT_TRUE(s.empty());
-    EXPECT_FALSE(s.release().has_value());
 }

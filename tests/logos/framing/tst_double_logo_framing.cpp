@@ -80,8 +80,8 @@ private slots:
     void logoDragWritesOnlyForAnInputInTheUseMode_data();
     void logoDragWritesOnlyForAnInputInTheUseMode();
     void logoDragFirstPairAtOnceThenOnePerReport();
-    void captureMoveSendsPairsAndReleaseResends();
-    void captureResizeOneValuePerReport();
+    void captureMoveSendsPairsAndReleaseTheNewest();
+    void captureResizeNextValueOnTheReport();
     void linkLostInTheMiddleOfADrag();
     void feedingFollowsTheMode();
     void drawingOfEachMode();
@@ -193,13 +193,13 @@ void TestDoubleLogoFraming::logoDragFirstPairAtOnceThenOnePerReport()
     mouse.release();
     QCOMPARE(f.sent(), QString());  // a logo drag sends nothing on release
     const QStringList answered = f.answerAll(first);
-    // Entries 0 (again), 3 and 4: one per report, the newest last.
-    QCOMPARE(writeValues(answered, QStringLiteral("LH")), (QList<int>{22, 90, 112}));
+    // Entries 3 and 4, one per report, the newest last; entry 0 is not written again.
+    QCOMPARE(writeValues(answered, QStringLiteral("LH")), (QList<int>{90, 112}));
     QCOMPARE(f.control()->value(FramingValue::LHPOS1), 112);
     QCOMPARE(f.app.driver().ReadChannelVar(Reg::LHPOS1M, 2), 112u);
 }
 
-void TestDoubleLogoFraming::captureMoveSendsPairsAndReleaseResends()
+void TestDoubleLogoFraming::captureMoveSendsPairsAndReleaseTheNewest()
 {
     LogoFixture f;
     f.captureMode();
@@ -208,14 +208,23 @@ void TestDoubleLogoFraming::captureMoveSendsPairsAndReleaseResends()
     mouse.moveInSteps({200, 120}, 5);
     const QString first = f.sent();
     QCOMPARE(first, QStringLiteral("107LU 100Lu"));
-    const QStringList answered = f.answerAll(first);
-    QCOMPARE(writeValues(answered, QStringLiteral("LU")), (QList<int>{107, 130, 137}));
-    QCOMPARE(writeValues(answered, QStringLiteral("Lu")).last(), 100);
+    // Released before any answer: the newest position goes out at once, and
+    // the answers write nothing more.
     mouse.release();
     QCOMPARE(f.sent(), QStringLiteral("137LU 100Lu"));
+    QCOMPARE(f.answerAll(first + QStringLiteral(" 137LU 100Lu")), QStringList());
+    QCOMPARE(f.app.driver().LHPCAP(), 137u);
+    // Answered before the release: the reports write the rest, the release nothing.
+    mouse.press({190, 120});  // the area is at x = 183 now: grab offset (7, 20)
+    mouse.moveInSteps({240, 120}, 5);
+    const QString second = f.sent();
+    QCOMPARE(second, QStringLiteral("145LU 100Lu"));
+    QCOMPARE(writeValues(f.answerAll(second), QStringLiteral("LU")), (QList<int>{167, 175}));
+    mouse.release();
+    QCOMPARE(f.sent(), QString());
 }
 
-void TestDoubleLogoFraming::captureResizeOneValuePerReport()
+void TestDoubleLogoFraming::captureResizeNextValueOnTheReport()
 {
     LogoFixture f;
     f.captureMode();
@@ -223,16 +232,15 @@ void TestDoubleLogoFraming::captureResizeOneValuePerReport()
     mouse.press({253, 120});  // the width zone
     mouse.moveTo({253, 120});
     QCOMPARE(f.sent(), QStringLiteral("90LK"));
+    mouse.moveTo({258, 120});
     mouse.moveTo({263, 120});
-    QCOMPARE(f.sent(), QString());
+    QCOMPARE(f.sent(), QString());  // waits for the report
     f.receive(Reg::LHSCAP, 90);
-    QCOMPARE(f.sent(), QStringLiteral("90LK"));  // the value once more
-    f.receive(Reg::LHSCAP, 90);
+    QCOMPARE(f.sent(), QStringLiteral("98LK"));  // the newest size, 90 not again
+    f.receive(Reg::LHSCAP, 98);
     QCOMPARE(f.sent(), QString());
-    mouse.moveTo({263, 120});
-    QCOMPARE(f.sent(), QStringLiteral("98LK"));
     mouse.release();
-    QCOMPARE(f.sent(), QStringLiteral("98LK"));
+    QCOMPARE(f.sent(), QString());  // nothing left to write
 }
 
 void TestDoubleLogoFraming::linkLostInTheMiddleOfADrag()
