@@ -3,7 +3,9 @@
 #include "shell/room_wiring.h"
 
 #include "core/model/model_catalogue.h"
+#include "shell/keyboard_shortcuts_window.h"
 #include "shell/message_boxes.h"
+#include "shell/show_keys.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -57,6 +59,7 @@ TForm_Main_VarnelOrla::TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver,
     m_context.reset(new RoomContext{*m_driver, *m_hub, *m_prompter, std::move(clock), m_shell, *this, m_schedule,
                                    *m_control});
     m_cacheFeed = feedChannelCache(*m_hub, m_shell.channels);
+    m_showKeys = new ShowKeys(*this, *m_control);
 
     buildMenus();
     buildRegions();
@@ -79,6 +82,9 @@ TForm_Main_VarnelOrla::TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver,
 TForm_Main_VarnelOrla::~TForm_Main_VarnelOrla()
 {
     m_mainTimer->stop();
+    // The keys act through the control layer, which goes with the members.
+    delete m_showKeys;
+    m_showKeys = nullptr;
     // Every room holds the driver and the hub: they all go before them, the
     // last created first.
     while (!m_rooms.empty()) {
@@ -251,6 +257,14 @@ void TForm_Main_VarnelOrla::buildMenus()
             about->show();
             about->raise();
         }
+    });
+    auto *shortcuts = addCommand(aboutMenu, QStringLiteral("&Keyboard shortcuts"), "actionKeyboardShortcuts");
+    connect(shortcuts, &QAction::triggered, this, [this] {
+        if (!m_shortcutsWindow)
+            m_shortcutsWindow = new TKeyboardShortcutsWindow(this);
+        m_shortcutsWindow->show();
+        m_shortcutsWindow->raise();
+        m_shortcutsWindow->activateWindow();
     });
 
     // Commands whose windows and device functions come with later work stay

@@ -24,6 +24,9 @@ class QTimer;
 
 namespace varnel::app {
 
+class ShowKeys;
+class TKeyboardShortcutsWindow;
+
 struct MainWindowOptions {
     /// Reads and writes the driver's link properties; empty: the driver's own.
     std::unique_ptr<LinkAccess> link;
@@ -54,6 +57,8 @@ public:
     RoomContext &roomContext() { return *m_context; }
     ShellState &shell() { return m_shell; }
     TimerSchedule &timer() { return m_schedule; }
+    /// The show keys; the shell's wiring tells them their controls.
+    ShowKeys &showKeys() { return *m_showKeys; }
     /// The two value scalings the sliders of the picture pages use: device
     /// 0..255 shown as -128..127, and zoom 0..200 shown as 100..200 percent.
     const picture::TConversion &Conversion1() const { return m_conversion1; }
@@ -143,6 +148,8 @@ private:
     QTabWidget *m_pages = nullptr;
     QTimer *m_mainTimer = nullptr;
     QAction *m_aboutAction = nullptr;
+    ShowKeys *m_showKeys = nullptr;
+    TKeyboardShortcutsWindow *m_shortcutsWindow = nullptr;
     bool m_closed = false;  ///< shutdown ran (a second close does nothing more)
 };
 

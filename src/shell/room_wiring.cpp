@@ -26,6 +26,7 @@
 #include "shell/button_panel.h"
 #include "shell/connection_display.h"
 #include "shell/main_window.h"
+#include "shell/show_keys.h"
 #include "shell/status_bar_panels.h"
 #include "shell/update_notice.h"
 
@@ -153,6 +154,26 @@ void wireLogos(const RoomSet &rooms)
     }
 }
 
+/// The control each show key stands for.
+void wireShowKeys(ShowKeys &keys, const RoomSet &rooms)
+{
+    using control::ShowAction;
+    if (auto *inputs = rooms.get<TInputSelection>()) {
+        for (int input = 1; input <= control::kKeyedInputs; ++input) {
+            keys.setControl(ShowAction::PreviewSource, input, inputs->sourceButton(input));
+            keys.setControl(ShowAction::MainSource, input, inputs->sourceButton(input));
+        }
+        keys.setControl(ShowAction::Black, 0, inputs->blackButton());
+        keys.setControl(ShowAction::FreezeMain, 0, inputs->freezeButton(true));
+        keys.setControl(ShowAction::FreezePreview, 0, inputs->freezeButton(false));
+    }
+    if (auto *take = rooms.get<picture::TTakeBar>())
+        keys.setControl(ShowAction::Take, 0, take->take());
+    if (auto *effectKeys = rooms.get<picture::TEffectKeys>())
+        for (int k = 1; k <= control::kKeyedEffectKeys; ++k)
+            keys.setControl(ShowAction::EffectKey, k, effectKeys->key(k));
+}
+
 }  // namespace
 
 void wireRooms(TForm_Main_VarnelOrla &mainWindow, const std::vector<Room *> &rooms)
@@ -163,6 +184,7 @@ void wireRooms(TForm_Main_VarnelOrla &mainWindow, const std::vector<Room *> &roo
     wireSystem(set);
     wirePicture(set);
     wireLogos(set);
+    wireShowKeys(mainWindow.showKeys(), set);
 }
 
 }  // namespace varnel::app

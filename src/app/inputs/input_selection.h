@@ -75,6 +75,8 @@ public:
     SourceLook shownLook(int source) const { return m_looks.at(std::size_t(source)); }
     bool sourcePanelLocked() const { return m_locked; }
     QPushButton *sourceButton(int source) const { return m_sources.at(std::size_t(source)); }
+    QPushButton *blackButton() const { return m_sources[0]; }
+    QPushButton *freezeButton(bool main) const { return main ? m_freezeMain : m_freezePreview; }
 
 signals:
     /// The source now on main or preview (0..8 only; frames are not passed on).
