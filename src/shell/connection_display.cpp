@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 namespace varnel::app {
 
@@ -68,8 +70,17 @@ TConnectionDisplay::TConnectionDisplay(RoomContext &context)
     f.setPointSize(f.pointSize() + 4);
     f.setBold(true);
     m_text->setFont(f);
+    m_text->setWordWrap(true);  // the stopped-dump message takes two lines
+    m_dumpBar = new QProgressBar(m_pleaseWait);
+    m_dumpBar->setObjectName(QStringLiteral("progressDeviceReading"));
+    m_dumpBar->setAccessibleName(QStringLiteral("Registers read from the device"));
+    m_dumpBar->setRange(0, DumpProgress::total());
+    m_dumpBar->hide();
+    auto *column = new QVBoxLayout;
+    column->addWidget(m_text, 1);
+    column->addWidget(m_dumpBar);
     row->addWidget(m_image);
-    row->addWidget(m_text, 1);
+    row->addLayout(column, 1);
     surface->installEventFilter(this);
     place();
     showPleaseWait(false);
@@ -78,8 +89,10 @@ TConnectionDisplay::TConnectionDisplay(RoomContext &context)
     static constexpr std::array kBindings{
         bindingOf(Reg::DEV, &D::VRK_610_d1DEVchange),
         bindingOf(Reg::queryall, &D::VRK_610_d1QUERYALLchange),
+        bindingOf(Event::OnRecString, &D::VRK_610_d1RecString),
     };
     bind(this, kBindings, NotifyRank::Link);
+    onTimer(TimerStep::DumpWatch, [this](const TickPhase &) { watchDump(); });
     onTimer(TimerStep::NotConnected, [this](const TickPhase &) {
         if (!shell().notConnected)
             return;
@@ -123,6 +136,8 @@ void TConnectionDisplay::VRK_610_d1DEVchange(TVRK_610_d &, int)
         return;
     emit deviceCodeChanged(dev);
     if (dev == 0) {
+        m_dump.abandon();
+        m_dumpBar->hide();
         m_panel->setText(kNotConnected);
         m_text->setText(kNotConnected);
         showPleaseWait(false);
@@ -131,6 +146,7 @@ void TConnectionDisplay::VRK_610_d1DEVchange(TVRK_610_d &, int)
         shell().model = *model;
         shell().notConnected = false;
         m_panel->setText(kConnected);
+        showDumpProgress();
         scheduleReshape();
     }
     m_lastDev = dev;
@@ -156,6 +172,7 @@ void TConnectionDisplay::reshape()
     m_text->setText(QStringLiteral("Connecting to ") + QString::fromUtf8(modelEntry(model).fullName));
     setAboutPicture(model);
     showPleaseWait(true);
+    showDumpProgress();  // a dump that began in the same arrival
     ++m_reshapes;
     emit modelRecognised(model);
 }
@@ -170,6 +187,53 @@ void TConnectionDisplay::VRK_610_d1QUERYALLchange(TVRK_610_d &, int)
     if (isCatalogueModel(driver().DEV()))
         m_pleaseWait->hide();
     shell().queryDone = true;
+}
+
+void TConnectionDisplay::VRK_610_d1RecString(TVRK_610_d &, int)
+{
+    if (driver().ConMode() == tConnectionMode::MODE_RAW)
+        return;  // a picture transfer's text, not a register line
+    const bool wasRunning = m_dump.running();
+    m_dump.lineArrived(driver().receivedString(), context().clock());
+    if (wasRunning || m_dump.running())
+        showDumpProgress();
+}
+
+void TConnectionDisplay::watchDump()
+{
+    const DumpProgress::State before = m_dump.state();
+    m_dump.tick(context().clock());
+    if (m_dump.state() != before)
+        showDumpProgress();
+}
+
+void TConnectionDisplay::showDumpProgress()
+{
+    // Without a catalogue model both panels say "Device not connected", dump or not.
+    if (shell().notConnected)
+        return;
+    const int arrived = m_dump.arrived();
+    const int total = DumpProgress::total();
+    switch (m_dump.state()) {
+    case DumpProgress::State::Idle:
+        m_dumpBar->hide();
+        m_panel->setText(kConnected);
+        return;
+    case DumpProgress::State::Reading:
+        m_text->setText(QStringLiteral("Reading the device: %1 of %2").arg(arrived).arg(total));
+        m_panel->setText(QStringLiteral("Reading %1 of %2").arg(arrived).arg(total));
+        break;
+    case DumpProgress::State::Stalled:
+        // The panel keeps this until the device sends again, ends the dump or is
+        // lost: the controls behind it still show nothing of the missing registers.
+        m_text->setText(QStringLiteral("The device stopped sending: %1 of %2 registers missing.")
+                            .arg(m_dump.missing())
+                            .arg(total));
+        m_panel->setText(QStringLiteral("Stopped, %1 missing").arg(m_dump.missing()));
+        break;
+    }
+    m_dumpBar->setValue(arrived);
+    m_dumpBar->show();
 }
 
 }  // namespace varnel::app

@@ -2,13 +2,19 @@
 // connection panel and the please-wait panel say where the link stands, a DEV
 // that repeats changes nothing, the end of the full query hides the please-wait
 // panel (for catalogue models only), and while no model is connected the panel
-// blinks and the About picture cycles once a second.
+// blinks and the About picture cycles once a second. While the full dump runs,
+// both panels count the registers that came, and say when the device stopped
+// sending; none of it writes to the device.
 #include "shell/connection_display.h"
 #include "support/test_app.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <chrono>
+#include <memory>
 
 using namespace varnel;
 using namespace varnel::app;
@@ -25,7 +31,33 @@ private slots:
     void endOfFullQuery_data();
     void endOfFullQuery();
     void notConnectedBlinkAndAboutPictureCycle();
+    void dumpProgress_data();
+    void dumpProgress();
 };
+
+namespace {
+
+/// "#1" and the first `n` register lines of a VRK610's full dump.
+QString dumpStart(int n)
+{
+    const std::string dump = fullDump(41);
+    std::size_t end = dump.find("\r\n") + 2;
+    for (int i = 0; i < n; ++i)
+        end = dump.find("\r\n", end) + 2;
+    return QString::fromStdString(dump.substr(0, end));
+}
+
+/// A VRK610's whole dump with EFFBTN 0, so that its end asks nothing of effect key 7.
+QString wholeDump()
+{
+    return QString::fromStdString(fullDump(41)).replace(QStringLiteral("\r\nEB7\r\n"), QStringLiteral("\r\nEB0\r\n"));
+}
+
+/// A step of dumpProgress(): "+ms" moves the clock on and ticks the main timer
+/// once; anything else arrives from the device.
+QString after(int ms) { return QStringLiteral("+%1").arg(ms); }
+
+}  // namespace
 
 void TestConnectionDisplay::connectionDisplay_data()
 {
@@ -160,6 +192,83 @@ void TestConnectionDisplay::notConnectedBlinkAndAboutPictureCycle()
     app.tick(6);
     QCOMPARE(panel->text(), QStringLiteral("Device connected"));
     QCOMPARE(display.aboutPicture(), 5);
+}
+
+void TestConnectionDisplay::dumpProgress_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("pleaseWait");
+    QTest::addColumn<int>("bar");  ///< the progress bar's value, -1: hidden
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<bool>("shown");
+    const int total = DumpProgress::total();
+    const int stall = int(DumpProgress::kStallAfter.count());
+    const QString dev = QStringLiteral("DEV41\r\n");
+    const QString reading = QStringLiteral("Reading the device: %1 of %2");
+    const QString status = QStringLiteral("Reading %1 of %2");
+    const QString stopped = QStringLiteral("The device stopped sending: %1 of %2 registers missing.");
+    const QString nc = QStringLiteral("Device not connected");
+    const QString end = QStringLiteral("#0\r\n");
+
+    QTest::newRow("before the dump") << QStringList{dev} << QStringLiteral("Connecting to Varnel Orla Kiro (VRK610)")
+                                     << -1 << QStringLiteral("Device connected") << true;
+    QTest::newRow("dump begun") << QStringList{dev, dumpStart(0)} << reading.arg(0).arg(total) << 0
+                                << status.arg(0).arg(total) << true;
+    QTest::newRow("DEV and #1 in one arrival") << QStringList{dev + dumpStart(0)} << reading.arg(0).arg(total) << 0
+                                               << status.arg(0).arg(total) << true;
+    QTest::newRow("half-way") << QStringList{dev, dumpStart(143)} << reading.arg(143).arg(total) << 143
+                              << status.arg(143).arg(total) << true;
+    QTest::newRow("channel blocks count once")
+        << QStringList{dev, dumpStart(0), QStringLiteral("PC1\r\nPE1\r\nPC2\r\nPE0\r\nPC0\r\n")}
+        << reading.arg(2).arg(total) << 2 << status.arg(2).arg(total) << true;
+    QTest::newRow("just before the stall bound") << QStringList{dev, dumpStart(143), after(stall - 1)}
+                                                 << reading.arg(143).arg(total) << 143 << status.arg(143).arg(total)
+                                                 << true;
+    QTest::newRow("stopped sending") << QStringList{dev, dumpStart(143), after(stall)}
+                                     << stopped.arg(total - 143).arg(total) << 143
+                                     << QStringLiteral("Stopped, %1 missing").arg(total - 143) << true;
+    QTest::newRow("answers polls, sends no more of the dump")
+        << QStringList{dev, dumpStart(143), after(2000), dev, after(stall - 2000)}
+        << stopped.arg(total - 143).arg(total) << 143 << QStringLiteral("Stopped, %1 missing").arg(total - 143)
+        << true;
+    QTest::newRow("sends again after the stop")
+        << QStringList{dev, dumpStart(143), after(stall), dumpStart(144).mid(dumpStart(143).size())}
+        << reading.arg(144).arg(total) << 144 << status.arg(144).arg(total) << true;
+    QTest::newRow("whole dump") << QStringList{dev, wholeDump()}
+                                << reading.arg(total).arg(total) << -1 << QStringLiteral("Device connected") << false;
+    QTest::newRow("ends after the stop") << QStringList{dev, dumpStart(143), after(stall), end}
+                                         << stopped.arg(total - 143).arg(total) << -1
+                                         << QStringLiteral("Device connected") << false;
+    QTest::newRow("lost during the dump") << QStringList{dev, dumpStart(143), QStringLiteral("DEV0\r\n"), after(stall)}
+                                          << nc << -1 << nc << true;
+    QTest::newRow("66 is no catalogue model") << QStringList{QStringLiteral("DEV66\r\n"), dumpStart(2), after(stall)}
+                                              << nc << -1 << nc << true;
+}
+
+void TestConnectionDisplay::dumpProgress()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, bar);
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    TestAppOptions options;
+    options.clock = [now] { return *now; };
+    TestApp app(std::move(options));
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1Char('+'))) {
+            *now += std::chrono::milliseconds(step.mid(1).toInt());
+            app.tick();
+        } else {
+            app.receive(step.toStdString());
+        }
+    }
+    QTEST(app.child<QLabel>(QStringLiteral("labelPleaseWait"))->text(), "pleaseWait");
+    auto *progress = app.child<QProgressBar>(QStringLiteral("progressDeviceReading"));
+    QCOMPARE(progress->isHidden() ? -1 : progress->value(), bar);
+    QCOMPARE(progress->maximum(), DumpProgress::total());
+    QTEST(app.child<QLabel>(QStringLiteral("panelConnection"))->text(), "connection");
+    QTEST(!app.child(QStringLiteral("panelPleaseWait"))->isHidden(), "shown");
+    // Showing the progress writes nothing to the device.
+    QCOMPARE(joined(app.take()), QString());
 }
 
 QTEST_MAIN(TestConnectionDisplay)

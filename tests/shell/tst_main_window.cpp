@@ -211,7 +211,8 @@ void TestMainWindow::timerRunsItsDutiesInStepOrder()
         QVERIFY(s < kFirstOneSecondStep);
     // The rooms of the registry take these duties.
     for (TimerStep s :
-         {TimerStep::InputHighlight, TimerStep::ReferenceWarning, TimerStep::BlackBlink, TimerStep::EffectKeyGlyphs})
+         {TimerStep::InputHighlight, TimerStep::ReferenceWarning, TimerStep::BlackBlink, TimerStep::EffectKeyGlyphs,
+          TimerStep::DumpWatch})
         QVERIFY(std::count(half.begin(), half.end(), s) == 1);
     for (TimerStep s : {TimerStep::NotConnected, TimerStep::TakeBlink, TimerStep::SwitchBlink, TimerStep::UpdateNotice,
                         TimerStep::FreezeBlink, TimerStep::AlertPanel, TimerStep::QueryDoneMatch})

@@ -17,6 +17,7 @@ enum class TimerStep : std::uint8_t {
     ReferenceWarning,  ///< the reference warning label while the wanted reference is not in force
     BlackBlink,        ///< the "Black" button while the output is black
     EffectKeyGlyphs,   ///< effect key glyphs
+    DumpWatch,         ///< a full dump that stopped sending
     // The one-second phase.
     NotConnected,      ///< connection panel alternation and the About picture cycle
     TakeBlink,         ///< TAKE and the T-bar track while an effect runs
