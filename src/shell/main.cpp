@@ -6,6 +6,7 @@
 #include "remote/settings/osc_panel.h"
 #include "shell/signal_close.h"
 #include "shell/startup.h"
+#include "widgets/room/first_paint_mark.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -107,6 +108,7 @@ int main(int argc, char *argv[])
         }
         tell(QStringLiteral("OSC on %1 port %2").arg(launch.osc->listenAddress).arg(remote->osc().port()));
     }
+    varnel::app::FirstPaintMark::watch(main);
     main->show();
     return app.exec();
 }

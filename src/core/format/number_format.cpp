@@ -73,7 +73,7 @@ std::string exponential(const Decimal &d)
 {
     std::string s = d.digits.substr(0, 1);
     if (d.digits.size() > 1)
-        s += "." + d.digits.substr(1);
+        s.append(".").append(d.digits, 1);
     const int e = std::abs(d.exponent);
     s += d.exponent < 0 ? "e-" : "e+";
     if (e < 10)

@@ -16,8 +16,11 @@ constexpr const char *kProductName = "Rezize Vurad";
 std::string applicationVersion()
 {
     std::string text;
-    for (int part : kAppVersion)
-        text += (text.empty() ? "" : ".") + std::to_string(part);
+    for (int part : kAppVersion) {
+        if (!text.empty())
+            text += '.';
+        text += std::to_string(part);
+    }
     return text;
 }
 
