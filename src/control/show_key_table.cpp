@@ -77,12 +77,12 @@ std::string keyLabel(const ShowKey &key)
     else if (key.key >= Qt::Key_A && key.key <= Qt::Key_Z)
         name = char('A' + (key.key - Qt::Key_A));
     else if (key.key >= Qt::Key_F1 && key.key <= Qt::Key_F12)
-        name = "F" + std::to_string(key.key - Qt::Key_F1 + 1);
+        name.append("F").append(std::to_string(key.key - Qt::Key_F1 + 1));
     else if (key.key == Qt::Key_Space)
         name = "Space";
     else if (key.key == Qt::Key_Return)
         name = "Return";
-    return key.shift ? "Shift+" + name : name;
+    return key.shift ? std::string("Shift+").append(name) : name;
 }
 
 std::string actionText(const ShowKey &key)
