@@ -17,6 +17,8 @@
 #include "device/link/qt_link.h"
 #include "support/test_app.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
@@ -77,15 +79,30 @@ void TestSystemEndToEnd::commandsFollowTheDevice()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().split('\n').size() - 1, 213);
 
+    // The device stores a change and says so: what the alert panel shows is
+    // taken as each STORE report is handled (on a busy machine the device's "1"
+    // and "0" can come in one arrival, too close for a look from outside).
+    QStringList alertWhileStoring;
+    std::optional<QString> alertAfterStoring;
+    const auto storing = app.hub().subscribe(
+        Reg::STORE,
+        [&](TVRK_610_d &driver, int) {
+            if (driver.STORE() == 1)
+                alertWhileStoring << window.shell().alert.shown();
+            else if (!alertWhileStoring.isEmpty())
+                alertAfterStoring = window.shell().alert.shown();
+        },
+        NotifyRank::Observer, "storeByTest");
+
     // Key locking › Menu.
     sent.clear();
     window.findChild<QAction *>(QStringLiteral("actionLockMenu"))->trigger();
     QCOMPARE(sent, QStringList{"1YK"});
     QTRY_COMPARE_WITH_TIMEOUT(window.findChild<QAction *>(QStringLiteral("actionLockMenu"))->text(),
                               QStringLiteral("Menu: Locked"), 15000);
-    // The device stores the change and says so.
-    QTRY_COMPARE_WITH_TIMEOUT(window.shell().alert.shown(), QStringLiteral("WAIT STORING SETTINGS"), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.shell().alert.shown() != QLatin1String("WAIT STORING SETTINGS"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(alertAfterStoring.has_value(), 15000);
+    QCOMPARE(alertWhileStoring.first(), QStringLiteral("WAIT STORING SETTINGS"));
+    QVERIFY(*alertAfterStoring != QLatin1String("WAIT STORING SETTINGS"));
 
     // The stand-by timer: one write, when the thumb is let go.
     sent.clear();
