@@ -315,13 +315,15 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
 
     // The remote control belongs to this computer, not to a customization.
     if (startUp) {
+        auto flag = [&](std::string_view k, bool &into) {
+            if (const auto v = integer(k, 0, 1))
+                into = *v == 1;
+        };
         RemoteSettings &remote = settings.remote;
-        if (const auto on = integer("RemoteControl", 0, 1))
-            remote.enabled = *on == 1;
+        flag("RemoteControl", remote.enabled);
         if (const auto port = integer("RemotePort", 1, 65535))
             remote.port = *port;
-        if (const auto network = integer("RemoteNetwork", 0, 1))
-            remote.network = *network == 1;
+        flag("RemoteNetwork", remote.network);
         if (const auto token = entries.value("RemoteToken")) {
             const QString text = QString::fromLatin1(token->data(), qsizetype(token->size()));
             if (text.isEmpty() || validRemoteToken(text))
@@ -341,8 +343,7 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
                 reject(k);
         };
         TallySettings &tally = settings.tally;
-        if (const auto on = integer("TallyOn", 0, 1))
-            tally.enabled = *on == 1;
+        flag("TallyOn", tally.enabled);
         list("TallyUdp", parseHostPortList, tally.udp);
         list("TallyTcp", parseHostPortList, tally.tcp);
         if (const auto screen = integer("TallyScreen", 0, kMaxTallyIndex))
@@ -350,12 +351,10 @@ SettingsReadResult SettingsFile::read(const QString &path, AppSettings &settings
         if (const auto offset = integer("TallyOffset", 0, kMaxTallyIndex))
             tally.indexOffset = *offset;
         OscSettings &osc = settings.osc;
-        if (const auto on = integer("OscOn", 0, 1))
-            osc.enabled = *on == 1;
+        flag("OscOn", osc.enabled);
         if (const auto port = integer("OscPort", 1, 65535))
             osc.port = *port;
-        if (const auto network = integer("OscNetwork", 0, 1))
-            osc.network = *network == 1;
+        flag("OscNetwork", osc.network);
         list("OscAllowed", parseAddressList, osc.allowedSenders);
         list("OscFeedback", parseHostPortList, osc.feedback);
     }
