@@ -3,10 +3,22 @@
 namespace varnel {
 
 TTamponVar::TTamponVar(Clock clock)
-    : m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })),
-      m_items(std::make_unique<std::array<std::int32_t, kSlots>>())
+    : m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); }))
 {
-    m_items->fill(0);
+}
+
+std::int32_t TTamponVar::slot(std::uint32_t i) const
+{
+    return m_items ? (*m_items)[i % kSlots] : 0;
+}
+
+std::int32_t &TTamponVar::slotToWrite(std::uint32_t i)
+{
+    // The slots come with the first recorded value: a page holds dozens of
+    // sliders, most of which a run never drags. Unwritten slots read 0.
+    if (!m_items)
+        m_items = std::make_unique<std::array<std::int32_t, kSlots>>();
+    return (*m_items)[i];
 }
 
 void TTamponVar::fire(const TNVNotifyEvent &event)
@@ -47,9 +59,9 @@ void TTamponVar::Ajout(std::int32_t v)
         m_maxWrite = m_write;
         fire(ONMAX_Pointeur_Writechange);
         m_write = 1;
-        (*m_items)[0] = v;
+        slotToWrite(0) = v;
     } else {
-        (*m_items)[m_write] = v;
+        slotToWrite(m_write) = v;
         ++m_write;
     }
     fire(ONPointeur_Writechange);
@@ -58,7 +70,7 @@ void TTamponVar::Ajout(std::int32_t v)
 
 std::int32_t TTamponVar::Ajout() const
 {
-    return m_write > 0 ? (*m_items)[m_write - 1] : 0;
+    return m_write > 0 ? slot(m_write - 1) : 0;
 }
 
 std::int32_t TTamponVar::ExtraitReadOnly()
@@ -79,7 +91,7 @@ std::int32_t TTamponVar::ExtraitReadOnly()
         if (m_write > 0 && m_read > m_write - 1)
             m_read = m_write - 1;
     }
-    return (*m_items)[m_read];
+    return slot(m_read);
 }
 
 bool TTamponVar::Vide()

@@ -71,7 +71,7 @@ public:
     std::uint32_t MAX_pointeur_Read() const { return m_maxRead; }
     TPointerInBuff Speed() const { return m_speed; }
     void setSpeed(TPointerInBuff speed) { m_speed = speed; }
-    std::int32_t slot(std::uint32_t i) const { return (*m_items)[i % kSlots]; }
+    std::int32_t slot(std::uint32_t i) const;
 
     TNVNotifyEvent ONTableauViderchange;
     TNVNotifyEvent ONPointeur_Writechange;
@@ -85,9 +85,10 @@ public:
 private:
     void fire(const TNVNotifyEvent &event);
     void setVide(bool vide);
+    std::int32_t &slotToWrite(std::uint32_t i);
 
     Clock m_clock;
-    std::unique_ptr<std::array<std::int32_t, kSlots>> m_items;
+    std::unique_ptr<std::array<std::int32_t, kSlots>> m_items;  ///< null until the first value
     std::uint32_t m_write = 0;
     std::uint32_t m_read = 0;
     std::uint32_t m_maxWrite = 0;

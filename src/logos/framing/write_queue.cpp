@@ -5,12 +5,7 @@
 namespace varnel::logos {
 
 template <std::size_t N>
-WriteQueue<N>::WriteQueue()
-{
-    // Allocated once: a drag never allocates.
-    for (auto &v : m_values)
-        v.assign(kQueueCapacity, 0);
-}
+WriteQueue<N>::WriteQueue() = default;
 
 template <std::size_t N>
 typename WriteQueue<N>::Values WriteQueue<N>::push(const std::array<int, N> &v)
@@ -24,6 +19,11 @@ typename WriteQueue<N>::Values WriteQueue<N>::push(const std::array<int, N> &v)
         for (int &r : m_read)
             r = std::min(r, at);
     }
+    // Allocated by the first push of a run, once: a later drag never allocates,
+    // and a control nobody drags holds nothing.
+    if (m_values[0].empty())
+        for (auto &values : m_values)
+            values.assign(kQueueCapacity, 0);
     Values out;
     for (std::size_t c = 0; c < N; ++c) {
         m_values[c][std::size_t(at)] = v[c];

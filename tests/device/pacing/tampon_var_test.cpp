@@ -69,6 +69,21 @@ TEST(TTamponVar, StartsEmptyWithDefaultSpeed)
     EXPECT_EQ(b.Speed(), TPointerInBuff::_2TiersDuBuffer);
 }
 
+// A buffer holds no slots until its first value; until then every slot reads 0,
+// as when they were filled at construction, and a take before any value too.
+TEST(TTamponVar, ReadsZeroBeforeTheFirstValue)
+{
+    TTamponVar b;
+    EXPECT_EQ(b.Ajout(), 0);
+    EXPECT_EQ(b.slot(0), 0);
+    EXPECT_EQ(b.slot(TTamponVar::kSlots - 1), 0);
+    EXPECT_EQ(b.ExtraitReadOnly(), 0);
+    b.Ajout(7);
+    EXPECT_EQ(b.slot(0), 7);
+    EXPECT_EQ(b.slot(1), 0);
+    EXPECT_EQ(b.slot(TTamponVar::kSlots - 1), 0);
+}
+
 TEST(TTamponVar, OneMoveIsTakenOnceMoreThenTheBufferIsEmpty)
 {
     FakeClock clock;

@@ -195,3 +195,15 @@ TEST(WriteQueues, ClearForgetsValuesAndWritesInFlight)
     EXPECT_EQ(now[0], 3);
     EXPECT_EQ(now[1], 3);
 }
+
+// A queue holds its entries from its first value on: before it, nothing is read
+// (the sanitizer run would see a read of storage that does not exist yet).
+TEST(WriteQueues, FreshQueueAnswersNothingAndTakesTheFirstValue)
+{
+    PairQueue q;
+    EXPECT_FALSE(q.answer(0).has_value());
+    EXPECT_FALSE(q.takeNewest(1).has_value());
+    const auto first = q.push({5, 6});
+    EXPECT_EQ(first[0], 5);
+    EXPECT_EQ(first[1], 6);
+}
