@@ -501,47 +501,54 @@ private slots:
         client.connectToHost(QHostAddress::LocalHost, quint16(m.captured(1).toUInt()));
         QVERIFY(client.waitForConnected(3000));
         QByteArray got;
+        // What the device answered so far, without its own STORE reports: a
+        // setting change makes it report STORE 1 some 200 ms later and 0 a
+        // second after, between any two answers on a slow machine.
+        const auto heard = [&client, &got]() -> const QByteArray & {
+            got += client.readAll();
+            got.replace("YS1\r\n", "").replace("YS0\r\n", "");
+            return got;
+        };
 
         // the dump: "#1" and three lines, then nothing; the device still answers
         client.write("1#\r\n");
-        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).count("\r\n") >= 4, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(heard().count("\r\n") >= 4, 15000);
         QTest::qWait(300);
-        got += client.readAll();
+        heard();
         QVERIFY2(got.startsWith("#1\r\n") && got.count("\r\n") == 4, got.constData());
         got.clear();
         client.write("?");
-        QTRY_COMPARE_WITH_TIMEOUT(got += client.readAll(), QByteArray("DEV41\r\n"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(heard(), QByteArray("DEV41\r\n"), 15000);
 
         // the first HP write goes unanswered, the second is answered
         got.clear();
         client.write("5HP?");
-        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("DEV41\r\n"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(heard().contains("DEV41\r\n"), 15000);
         QVERIFY2(got.startsWith("DEV41\r\n"), got.constData());
         client.write("6HP");
-        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("HP6\r\n"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(heard().contains("HP6\r\n"), 15000);
 
         // a store never ends, not even on an abort
         got.clear();
         client.write("1LM1LC1LR1Lr");
-        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("Lr0\r\n"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(heard().contains("Lr0\r\n"), 15000);
         QVERIFY2(got.contains("LR1\r\n") && !got.contains("LR0\r\n"), got.constData());
 
         // transfer record 2 is refused, its retry too; the abort record is taken
         got.clear();
         client.write("6LM");
-        QTRY_COMPARE_WITH_TIMEOUT(got += client.readAll(), QByteArray(".1\r"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(heard(), QByteArray(".1\r"), 15000);
         const QByteArray header = rec(0x02, 1, {0x02, 1});
         const QByteArray size = rec(0x02, 2, {0, 1, 0, 1});
         const std::pair<QByteArray, QByteArray> exchanges[] = {{header, ".1\r"}, {size, ".0\r"}, {size, ".0\r"}};
         for (const auto &[record, reply] : exchanges) {
             got.clear();
             client.write(record);
-            QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).size() >= 3, 15000);
-            QCOMPARE(got, reply);
+            QTRY_COMPARE_WITH_TIMEOUT(heard(), reply, 15000);
         }
         got.clear();
         client.write(rec(0x04, 0) + "?");
-        QTRY_VERIFY_WITH_TIMEOUT((got += client.readAll()).contains("DEV41\r\n"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(heard().contains("DEV41\r\n"), 15000);
 
         sim.terminate();
         QVERIFY(sim.waitForFinished(10000));
