@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -72,10 +73,18 @@ int main(int argc, char *argv[])
         o.oscForThisRun = launch.osc;
         return o;
     };
-    options.discoverSerialPorts = [] { return varnel::availableSerialPorts(); };
-    options.discoverDeniedSerialPorts = [] {
+    // Both lists come from one look at the system's ports, taken when start-up
+    // asks for the first.
+    std::optional<varnel::SerialPortScan> ports;
+    const auto scanned = [&ports]() -> const varnel::SerialPortScan & {
+        if (!ports)
+            ports = varnel::scanSerialPorts();
+        return *ports;
+    };
+    options.discoverSerialPorts = [scanned] { return scanned().usable; };
+    options.discoverDeniedSerialPorts = [scanned] {
         QList<QPair<QString, QString>> denied;
-        for (const varnel::DeniedSerialPort &p : varnel::deniedSerialPorts())
+        for (const varnel::DeniedSerialPort &p : scanned().denied)
             denied.append({p.name, p.group});
         return denied;
     };

@@ -62,41 +62,36 @@ QString fileGroup(const QString &path)
     return g ? QString::fromLocal8Bit(g->gr_name) : QString();
 }
 
-QList<DeniedSerialPort> deniedSerialPorts()
+SerialPortScan scanSerialPorts(const QString &inUse)
 {
-    QList<DeniedSerialPort> denied;
+    // One enumeration for both lists: asking the system for its ports is the
+    // slow part (tens of milliseconds), opening one is not.
+    SerialPortScan scan;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        const QString name = info.portName();
+        if (scan.usable.contains(name))
+            continue;
+        if (!inUse.isEmpty() && (name == inUse || info.systemLocation() == inUse)) {
+            scan.usable.append(name);
+            continue;
+        }
         QSerialPort probe(info);
         if (probe.open(QIODevice::ReadWrite)) {
             probe.close();
-            continue;
+            scan.usable.append(name);
+        } else if (probe.error() == QSerialPort::PermissionError) {
+            scan.denied.append({name, fileGroup(info.systemLocation())});
         }
-        if (probe.error() == QSerialPort::PermissionError)
-            denied.append({info.portName(), fileGroup(info.systemLocation())});
     }
-    std::sort(denied.begin(), denied.end(),
+    sortPortNames(scan.usable);
+    std::sort(scan.denied.begin(), scan.denied.end(),
               [](const DeniedSerialPort &a, const DeniedSerialPort &b) { return naturalCompare(a.name, b.name) < 0; });
-    return denied;
+    return scan;
 }
 
 QStringList availableSerialPorts(const QString &inUse)
 {
-    QStringList names;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        const QString name = info.portName();
-        if (names.contains(name))
-            continue;
-        bool usable = !inUse.isEmpty() && (name == inUse || info.systemLocation() == inUse);
-        if (!usable) {
-            QSerialPort probe(info);
-            usable = probe.open(QIODevice::ReadWrite);
-            probe.close();
-        }
-        if (usable)
-            names.append(name);
-    }
-    sortPortNames(names);
-    return names;
+    return scanSerialPorts(inUse).usable;
 }
 
 }  // namespace varnel

@@ -15,13 +15,21 @@ struct DeniedSerialPort {
     QString group;  ///< "dialout"; empty when it cannot be told
 };
 
-/// Ports reported by the system that open now, in ascending natural order
-/// ("ttyS2" before "ttyS10"). `inUse` (the port the driver holds open, which a
-/// second open would refuse) is listed without the open test when present.
-QStringList availableSerialPorts(const QString &inUse = {});
+/// The system's serial ports as this user finds them.
+struct SerialPortScan {
+    /// Ports that open now, in ascending natural order ("ttyS2" before "ttyS10").
+    QStringList usable;
+    /// Ports that refuse to open for lack of permission, in the same order.
+    QList<DeniedSerialPort> denied;
+};
 
-/// Ports reported by the system that refuse to open for lack of permission.
-QList<DeniedSerialPort> deniedSerialPorts();
+/// Looks at every port the system reports, once. `inUse` (the port the driver
+/// holds open, which a second open would refuse) counts as usable without the
+/// open test when present.
+SerialPortScan scanSerialPorts(const QString &inUse = {});
+
+/// The usable ports of a scan.
+QStringList availableSerialPorts(const QString &inUse = {});
 
 /// The name of the group that owns the file at `path`, or "" when unknown.
 QString fileGroup(const QString &path);
