@@ -73,12 +73,13 @@ int main(int argc, char *argv[])
         o.oscForThisRun = launch.osc;
         return o;
     };
-    // Both lists come from one look at the system's ports, taken when start-up
-    // asks for the first.
+    // Both lists come from one look at the system's ports, gathered while the
+    // windows are built and tested when start-up asks for the first.
+    std::future<QList<QSerialPortInfo>> portInfos = varnel::enumerateSerialPortsAsync();
     std::optional<varnel::SerialPortScan> ports;
-    const auto scanned = [&ports]() -> const varnel::SerialPortScan & {
+    const auto scanned = [&ports, &portInfos]() -> const varnel::SerialPortScan & {
         if (!ports)
-            ports = varnel::scanSerialPorts();
+            ports = varnel::scanSerialPorts(portInfos.get());
         return *ports;
     };
     options.discoverSerialPorts = [scanned] { return scanned().usable; };

@@ -5,6 +5,7 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <future>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -62,12 +63,20 @@ QString fileGroup(const QString &path)
     return g ? QString::fromLocal8Bit(g->gr_name) : QString();
 }
 
+std::future<QList<QSerialPortInfo>> enumerateSerialPortsAsync()
+{
+    return std::async(std::launch::async, [] { return QSerialPortInfo::availablePorts(); });
+}
+
 SerialPortScan scanSerialPorts(const QString &inUse)
 {
-    // One enumeration for both lists: asking the system for its ports is the
-    // slow part (tens of milliseconds), opening one is not.
+    return scanSerialPorts(QSerialPortInfo::availablePorts(), inUse);
+}
+
+SerialPortScan scanSerialPorts(const QList<QSerialPortInfo> &ports, const QString &inUse)
+{
     SerialPortScan scan;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+    for (const QSerialPortInfo &info : ports) {
         const QString name = info.portName();
         if (scan.usable.contains(name))
             continue;

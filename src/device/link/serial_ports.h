@@ -3,8 +3,11 @@
 // now, named as the platform names them ("ttyS0", "ttyUSB0").
 
 #include <QList>
+#include <QSerialPortInfo>
 #include <QPair>
 #include <QStringList>
+
+#include <future>
 
 namespace varnel {
 
@@ -27,6 +30,14 @@ struct SerialPortScan {
 /// holds open, which a second open would refuse) counts as usable without the
 /// open test when present.
 SerialPortScan scanSerialPorts(const QString &inUse = {});
+/// The same over a list the system gave earlier (enumerateSerialPortsAsync).
+SerialPortScan scanSerialPorts(const QList<QSerialPortInfo> &ports, const QString &inUse = {});
+
+/// Asks the system for its serial ports on a thread of its own: the answer
+/// takes tens of milliseconds (a walk through every tty device), which start-up
+/// spends building its windows meanwhile. The ports are opened for the test by
+/// scanSerialPorts, on the caller's thread.
+std::future<QList<QSerialPortInfo>> enumerateSerialPortsAsync();
 
 /// The usable ports of a scan.
 QStringList availableSerialPorts(const QString &inUse = {});
