@@ -12,6 +12,9 @@
 // receives a picture of the window (at its place on the screen) two seconds
 // later, and the program ends.
 #include "app/settings_window/settings_window.h"
+#include "picture/effects/effect_keys.h"
+#include "picture/effects/effect_slots.h"
+#include "picture/effects/effects_panel.h"
 #include "support/demo_start.h"
 #include "widgets/controls/gestion_slide.h"
 
@@ -38,6 +41,9 @@ int main(int argc, char *argv[])
         }
         window->show();
         window->raise();
+        // The effects panel shows its PiP and border tabs for a PiP effect.
+        if (arg(2) == QLatin1String("tabBorder"))
+            main->room<varnel::picture::TEffectKeys>()->panel().redraw(0, varnel::picture::kEffectPip);
         QWidget *page = arg(2) == QLatin1String("-") ? window : window->findChild<QWidget *>(arg(2));
         if (!page)
             page = window;

@@ -19,9 +19,12 @@
 // - the window's minimum size is at most 1280×650 (a 1280×720 screen less a
 //   title bar and a desktop panel), and it does not open larger than that.
 // Deliberate overlaps are left alone, by these rules: the parts Qt's own
-// composite widgets are made of (objects named "qt_…", the inside of scroll
+// composite widgets are made of (objects named "qt_…", a tab bar's scroll
+// buttons, the inside of scroll
 // areas, whose content may be larger than the viewport), a child covering its
-// whole parent (an overlay such as a please-wait panel) and windows of their own.
+// whole parent, a child placed by hand in a parent whose layout does not hold
+// it (an overlay such as a please-wait panel; it must still lie inside its
+// parent) and windows of their own.
 // Animations (sliding panels) must be finished before the call.
 
 #include <QAbstractButton>
@@ -178,14 +181,12 @@ inline void checkGroupBox(QStringList &faults, const QWidget *top, const QGroupB
 {
     // A group box's minimum holds its title (and check box) and its layout's minimum.
     const QSize needed = box->minimumSizeHint();
-    if (!box->title().isEmpty())
-        checkText(faults, top, box, box->title(), QSize(needed.width(), 0), box->size());
-    if (needed.height() > box->height())
+    if (elidedWithoutToolTip(box, box->title()))
+        faults << fault(top, box, QStringLiteral("\"%1\" is cut short (no tool tip with the whole text)").arg(box->title()));
+    if (needed.width() > box->width() || needed.height() > box->height())
         faults << fault(top, box,
-                        QStringLiteral("group \"%1\" needs height %2, has %3")
-                            .arg(box->title())
-                            .arg(needed.height())
-                            .arg(box->height()));
+                        QStringLiteral("group \"%1\" needs %2, has %3")
+                            .arg(box->title(), sizeText(needed), sizeText(box->size())));
 }
 
 inline void checkTabs(QStringList &faults, const QWidget *top, const QTabBar *bar)
@@ -274,8 +275,19 @@ inline void checkEntries(QStringList &faults, const QWidget *top, const QAbstrac
 /// The parts of Qt's own widgets and the other things that overlap on purpose.
 inline bool isOwnPartOfQt(const QWidget *w)
 {
+    // A tab bar's scroll buttons are its own too (the tabs are looked at instead).
     return w->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QFocusFrame *>(w) ||
-           qobject_cast<const QRubberBand *>(w);
+           qobject_cast<const QRubberBand *>(w) || qobject_cast<const QTabBar *>(w->parentWidget());
+}
+
+inline bool managedBy(const QLayout *layout, const QWidget *w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && managedBy(item->layout(), w)))
+            return true;
+    }
+    return false;
 }
 
 inline void checkChildren(QStringList &faults, const QWidget *top, const QWidget *parent)
@@ -287,15 +299,17 @@ inline void checkChildren(QStringList &faults, const QWidget *top, const QWidget
          parent->objectName() == QLatin1String("qt_scrollarea_viewport")))
         return;
     QList<const QWidget *> shown;
+    QList<const QWidget *> floating;
     for (const QObject *o : parent->children()) {
         const auto *w = qobject_cast<const QWidget *>(o);
         if (!w || w->isWindow() || !w->isVisibleTo(top) || isOwnPartOfQt(w) || w->geometry().isEmpty())
             continue;
         if (w->geometry() == parent->rect())
             continue;  // an overlay over the whole parent
-        shown << w;
+        // A child placed by hand over a laid-out parent floats on purpose.
+        (parent->layout() && !managedBy(parent->layout(), w) ? floating : shown) << w;
     }
-    for (const QWidget *w : shown)
+    for (const QWidget *w : shown + floating)
         if (!parent->rect().contains(w->geometry()))
             faults << fault(top, w,
                             QStringLiteral("lies at %1,%2 %3, outside its parent's %4")

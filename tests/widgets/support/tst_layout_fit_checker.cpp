@@ -66,7 +66,19 @@ private slots:
         QTest::newRow("group title cut") << Build([](QWidget &w) {
             auto *g = new QGroupBox(QStringLiteral("A long group title"), &w);
             g->setGeometry(4, 4, 30, 60);
-        }) << QStringLiteral("QGroupBox: \"A long group title\" needs");
+        }) << QStringLiteral("QGroupBox: group \"A long group title\" needs");
+        QTest::newRow("group too low for its layout") << Build([](QWidget &w) {
+            auto *g = new QGroupBox(QStringLiteral("Logo 2"), &w);
+            auto *column = new QVBoxLayout(g);
+            for (int i = 0; i < 4; ++i)
+                column->addWidget(new QPushButton(QStringLiteral("Erase logo n°%1").arg(i)));
+            g->setGeometry(4, 4, 200, 60);
+        }) << QStringLiteral("QGroupBox: group \"Logo 2\" needs");
+        QTest::newRow("floating panel sticking out") << Build([](QWidget &w) {
+            new QVBoxLayout(&w);
+            w.layout()->addWidget(new QLabel(QStringLiteral("laid out")));
+            label(w, QStringLiteral("Please wait"), {300, 250, 200, 40});
+        }) << QStringLiteral("outside its parent");
         QTest::newRow("child outside its parent") << Build([](QWidget &w) {
             label(w, QStringLiteral("x"), {380, 4, 40, 30});
         }) << QStringLiteral("outside its parent");
@@ -136,14 +148,28 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    void leavesHiddenWidgetsAndQtPartsAlone()
+    void leavesWhatIsMeantAlone_data()
     {
+        QTest::addColumn<Build>("build");
+        QTest::newRow("hidden label") << Build([](QWidget &w) {
+            label(w, QStringLiteral("A caption far too long for its room"), {4, 4, 20, 20})->hide();
+        });
+        QTest::newRow("Qt's own part over a sibling") << Build([](QWidget &w) {
+            label(w, QStringLiteral("x"), {4, 4, 40, 30})->setObjectName(QStringLiteral("qt_part"));
+            label(w, QStringLiteral("y"), {10, 10, 40, 30});
+        });
+        QTest::newRow("panel floating over laid-out controls") << Build([](QWidget &w) {
+            auto *column = new QVBoxLayout(&w);
+            column->addWidget(new QLabel(QStringLiteral("laid out")));
+            label(w, QStringLiteral("Please wait"), {2, 2, 120, 40});
+        });
+    }
+    void leavesWhatIsMeantAlone()
+    {
+        QFETCH(Build, build);
         QWidget window;
         window.resize(200, 100);
-        label(window, QStringLiteral("A caption far too long for its room"), {4, 4, 20, 20})->hide();
-        auto *part = label(window, QStringLiteral("x"), {4, 4, 40, 30});
-        part->setObjectName(QStringLiteral("qt_part"));
-        label(window, QStringLiteral("y"), {10, 10, 40, 30});
+        build(window);
         window.show();
         const QStringList faults = layoutFaults(&window);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
