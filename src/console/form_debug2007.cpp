@@ -87,7 +87,7 @@ TForm_Debug2007::TForm_Debug2007(app::RoomContext &context)
     columns->setStretchFactor(1, 1);
     columns->setStretchFactor(2, 6);
     columns->setChildrenCollapsible(false);
-    columns->setSizes({330, 150, kDefaultSize.width() - 480});
+    columns->setSizes({400, 150, kDefaultSize.width() - 550});  // room for the descriptions
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 0);
     layout->addWidget(columns);

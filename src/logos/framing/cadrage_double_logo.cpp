@@ -108,7 +108,9 @@ void TCadrageDoubleLogo::paintEvent(QPaintEvent *)
     p.scale(scale(), scale());
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
-    p.drawRect(0, 0, a.width, a.height);
+    // The outline's stroke lies inside the widget at every scale (a stroke
+    // centred on the edge loses its outer half, the whole line on a 1.5 screen).
+    p.drawRect(QRectF(0.5, 0.5, a.width, a.height));
     if (isCaptureMode(m_model.lmode())) {
         const CaptureBox c = m_model.capture();
         picture::drawHatchedFrame(p, QRect(c.x0, c.y0, c.w + 1, c.h + 1), Qt::black, 4);

@@ -57,7 +57,7 @@ void TLogoFramePage::buildSide(int side)
     s.tab = new QWidget(m_outputs);
     s.tab->setObjectName(preview ? QStringLiteral("TabSheet_LogoPreview") : QStringLiteral("TabSheet_LogoMain"));
     auto *column = new QVBoxLayout(s.tab);
-    column->setContentsMargins(2, 2, 2, 2);
+    column->setContentsMargins(4, 4, 4, 8);  // the last group clear of the frame
     column->setSpacing(3);
 
     auto *stripRow = new QHBoxLayout;
