@@ -201,7 +201,10 @@ void TForm_Customize::arrange(std::optional<int> item)
                                   : -1;
         grid->viewport()->update();
     }
-    // The window takes the size of what it shows now.
+    // The window takes the size of what it shows now (each grid's column
+    // passes its new size up first).
+    for (QWidget *group : m_groups)
+        group->layout()->activate();
     layout()->activate();
     adjustSize();
 }
