@@ -1,7 +1,12 @@
 #include "console/description_list.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
 
 namespace varnel::console {
 
@@ -13,12 +18,26 @@ TDescriptionList::TDescriptionList(QWidget *parent) : QListWidget(parent)
     const std::vector<std::string> &rows = descriptionRows();
     m_items.resize(rows.size());
     for (int row : displayOrder()) {
-        auto *item = new QListWidgetItem(QString::fromUtf8(rows[std::size_t(row)]), this);
+        const QString text = QString::fromUtf8(rows[std::size_t(row)]);
+        auto *item = new QListWidgetItem(text, this);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
         item->setData(Qt::UserRole, row);
+        item->setToolTip(text);
         m_items[std::size_t(row)] = item;
     }
+    // The rows are as wide as the list and end in "…" where the list is too
+    // narrow for a description; the tool tip shows the whole row.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
+    const int rowHeight = m_items.empty() ? 0 : sizeHintForRow(0);
+    for (QListWidgetItem *item : m_items)
+        item->setData(Qt::SizeHintRole, QSize(0, rowHeight));
+    // The column headings stand above the rows, in their font and at their place.
+    m_heading = new QLabel(QString::fromStdString(descriptionHeading()), this);
+    m_heading->setObjectName(QStringLiteral("labelDescriptionHeadings"));
+    m_heading->setFont(font());
+    setViewportMargins(0, m_heading->sizeHint().height(), 0, 0);
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem *) {
         if (!m_quiet)
             emit boxesChanged();
@@ -43,6 +62,31 @@ TDescriptionList::TDescriptionList(QWidget *parent) : QListWidget(parent)
         ->setObjectName(QStringLiteral("actionAllUnChecked"));
     connect(this, &QWidget::customContextMenuRequested, menu,
             [this, menu](const QPoint &at) { menu->popup(viewport()->mapToGlobal(at)); });
+}
+
+void TDescriptionList::resizeEvent(QResizeEvent *event)
+{
+    QListWidget::resizeEvent(event);
+    placeHeading();
+}
+
+void TDescriptionList::placeHeading()
+{
+    // The headings start where the rows' text starts, after the check box.
+    int textLeft = 0;
+    if (count() > 0) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QModelIndex first = model()->index(0, 0);
+        option.rect = visualRect(first);
+        option.index = first;
+        option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.text = first.data().toString();
+        textLeft = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).left();
+    }
+    const QRect area = viewport()->geometry();
+    m_heading->setGeometry(area.left() + textLeft, frameWidth(), std::max(0, area.width() - textLeft),
+                           area.top() - frameWidth());
 }
 
 CheckedRows TDescriptionList::checkedRows() const

@@ -1,11 +1,13 @@
 #pragma once
 // TDescriptionList: the register descriptions as a check list in alphabetical
-// order. A cleared box hides its response code from the received grid; clicking
+// order, under the headings of their columns. A cleared box hides its response code from the received grid; clicking
 // a row (not its box) hands its command code on to be typed.
 
 #include "console/register_descriptions.h"
 
 #include <QListWidget>
+
+class QLabel;
 
 namespace varnel::console {
 
@@ -23,13 +25,21 @@ public:
     /// Selects description row `row` and scrolls it to the top.
     void showRow(int row);
 
+    QLabel *heading() const { return m_heading; }
+
 signals:
     /// A box changed (once for "All Checked" and the like).
     void boxesChanged();
     /// A row was clicked outside its box: its command code.
     void commandClicked(const QString &command);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void placeHeading();
+
+    QLabel *m_heading = nullptr;
     std::vector<QListWidgetItem *> m_items;  ///< by description row
     Qt::CheckState m_pressedState = Qt::Unchecked;
     QListWidgetItem *m_pressed = nullptr;

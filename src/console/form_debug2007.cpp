@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSizeGrip>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStringDecoder>
@@ -33,11 +34,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace varnel::console {
 
 namespace {
 
-constexpr QSize kDefaultSize(1120, 700);
+// Fits a 1280 x 720 screen with a title bar and a desktop panel.
+constexpr QSize kDefaultSize(1120, 620);
 constexpr QPoint kPlayerPlace(50, 50);
 constexpr int kHeldNoteMs = 4000;
 
@@ -83,7 +87,7 @@ TForm_Debug2007::TForm_Debug2007(app::RoomContext &context)
     columns->setStretchFactor(1, 1);
     columns->setStretchFactor(2, 6);
     columns->setChildrenCollapsible(false);
-    columns->setSizes({330, 150, kDefaultSize.width() - 480});
+    columns->setSizes({400, 150, kDefaultSize.width() - 550});  // room for the descriptions
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 0);
     layout->addWidget(columns);
@@ -172,7 +176,7 @@ QWidget *TForm_Debug2007::buildReceivedColumn()
     const int widths[TReceivedModel::ColumnCount] = {120, 70, 80, 150, 70, 60};
     heads->setStretchLastSection(true);
     for (int c = 0; c < TReceivedModel::ColumnCount; ++c)
-        m_grid->setColumnWidth(c, widths[c]);
+        m_grid->setColumnWidth(c, std::max(widths[c], heads->sectionSizeHint(c)));
     for (auto *corner : m_grid->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
         corner->setObjectName(QStringLiteral("buttonGridCorner"));
     // The grid follows the end unless the operator scrolls up to read.
@@ -552,6 +556,9 @@ void TForm_Debug2007::applySettings(const ConsoleSettings &s)
     m_descriptions->setCheckedRows(s.checked);
     if (s.width && s.height)
         resize(QSize(*s.width, *s.height).expandedTo(minimumSizeHint()));
+    // A size saved on a larger screen is not kept past this one's room.
+    if (const QScreen *screen = this->screen())
+        resize(size().boundedTo(screen->availableSize()).expandedTo(minimumSizeHint()));
     // A place off every screen (another monitor, gone) is not taken.
     if (s.left && s.top) {
         const QPoint at(*s.left, *s.top);

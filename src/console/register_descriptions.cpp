@@ -133,6 +133,11 @@ const std::vector<int> &displayOrder()
     return order;
 }
 
+std::string descriptionHeading()
+{
+    return padded("Command", kCommandWidth) + padded("Variables", kResponseWidth) + "Description";
+}
+
 std::string rowCommand(std::string_view row)
 {
     return std::string(word(row, 0));

@@ -22,6 +22,9 @@ const std::vector<std::string> &descriptionRows();
 /// case), as indexes into descriptionRows().
 const std::vector<int> &displayOrder();
 
+/// The headings of the rows' columns, padded as the rows are.
+std::string descriptionHeading();
+
 /// The row's first word, its command code ("PC" of "PC           PC   ...").
 std::string rowCommand(std::string_view row);
 /// The row's second word, the response code it hides. A tab ends the word like

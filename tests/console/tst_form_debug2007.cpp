@@ -20,7 +20,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -123,6 +125,7 @@ private slots:
     void gridKeepsTheLastTenThousandRows();
     void commandButtonsAskAndType();
     void descriptionRowClickTypesItsCommand();
+    void descriptionColumnsHaveHeadings();
     void nothingLeavesWhileTheLinkIsRaw();
     void playerAtThePaceOfTheDial();
     void playerWaitsForTheLinkAndStopsWhenHidden();
@@ -318,6 +321,30 @@ void TestFormDebug2007::descriptionRowClickTypesItsCommand()
     QCOMPARE(item->checkState(), Qt::Unchecked);
     QVERIFY(f.writes().isEmpty());
     QVERIFY(f.console.hiddenCodes().contains("PC"));
+}
+
+void TestFormDebug2007::descriptionColumnsHaveHeadings()
+{
+    Fixture f;
+    f.console.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.console));
+    TDescriptionList *list = f.console.descriptions();
+    // The headings stand above the rows, in the rows' font, from where the
+    // rows' text starts (past the check box): the padded columns line up.
+    const QLabel *heading = list->heading();
+    QCOMPARE(heading->text(), QStringLiteral("Command      Variables Description"));
+    QCOMPARE(heading->font(), list->font());
+    const QRect rows = list->viewport()->geometry();
+    QVERIFY(heading->geometry().bottom() < rows.top());
+    QVERIFY(heading->height() >= heading->sizeHint().height());
+    const int checkBox = list->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    QVERIFY(heading->x() >= rows.left() + checkBox);
+    QVERIFY(heading->x() <= rows.left() + 2 * checkBox);
+    // The rows keep to the list's width and the whole row is in the tool tip.
+    QCOMPARE(list->horizontalScrollBar()->isVisible(), false);
+    QListWidgetItem *item = list->item(1);
+    QCOMPARE(list->visualItemRect(item).right() <= rows.width(), true);
+    QCOMPARE(item->toolTip(), item->text());
 }
 
 void TestFormDebug2007::nothingLeavesWhileTheLinkIsRaw()

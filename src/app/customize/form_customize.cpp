@@ -64,7 +64,7 @@ TForm_Customize::TForm_Customize(RoomContext &context, const RoomRow &row)
                  {NameGrid::Output, "Output", "Output"}};
     for (const auto &k : kinds)
         grids->addWidget(buildGrid(k.grid, QString::fromLatin1(k.caption), k.name, kGridRows[std::size_t(k.grid)]),
-                         0, Qt::AlignTop);
+                         1, Qt::AlignTop);
     layout->addLayout(grids);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -77,7 +77,8 @@ TForm_Customize::TForm_Customize(RoomContext &context, const RoomRow &row)
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // As small as the shown grids allow; wider gives the typed names more room.
+    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     connect(ok, &QPushButton::clicked, this, [this] {
         m_ok = true;
         close();
@@ -100,17 +101,22 @@ QWidget *TForm_Customize::buildGrid(NameGrid g, const QString &caption, const ch
     grid->setObjectName(QStringLiteral("Grid_Customize") + QLatin1String(name));
     grid->setAccessibleName(caption + QStringLiteral(" names"));
     nameParts(grid);
-    grid->horizontalHeader()->hide();
+    // The headings say which column is typed into; the default names set the
+    // first column's width, the typed names take the rest.
+    grid->setHorizontalHeaderLabels({QStringLiteral("Default"), QStringLiteral("Your name")});
+    grid->horizontalHeader()->setObjectName(QStringLiteral("Header_Customize") + QLatin1String(name));
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grid->verticalHeader()->hide();
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setColumnWidth(0, 112);
-    grid->setColumnWidth(1, 120);
+    grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     grid->setItemDelegate(new FramedRowDelegate(grid));
+    const int rowHeight = grid->fontMetrics().height() + 6;
     for (int r = 0; r < rows; ++r) {
-        grid->setRowHeight(r, 20);
+        grid->setRowHeight(r, rowHeight);
         auto *fixed = new QTableWidgetItem(defaultLabel(g, r));
         fixed->setFlags(Qt::ItemIsEnabled);
         grid->setItem(r, 0, fixed);
@@ -180,14 +186,27 @@ void TForm_Customize::arrange(std::optional<int> item)
         const int rows = m_arrangement.rows[std::size_t(g)];
         for (int r = 0; r < grid->rowCount(); ++r)
             grid->setRowHidden(r, r >= rows);
-        grid->setFixedSize(grid->columnWidth(0) + grid->columnWidth(1) + 2 * grid->frameWidth(),
-                           std::max(rows, 1) * grid->rowHeight(0) + 2 * grid->frameWidth());
+        // Room for the longest default name in both columns (a name as long as
+        // the default one is typed); every shown row and no more in height.
+        QHeaderView *heads = grid->horizontalHeader();
+        const int defaults = static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(0);
+        const int fixedColumn = std::max(defaults, heads->sectionSizeHint(0));
+        const int typedColumn = std::max(defaults, heads->sectionSizeHint(1));
+        grid->setMinimumWidth(fixedColumn + typedColumn + 2 * grid->frameWidth());
+        grid->setFixedHeight(heads->sizeHint().height() + std::max(rows, 1) * grid->rowHeight(0) +
+                             2 * grid->frameWidth());
         auto *delegate = static_cast<FramedRowDelegate *>(grid->itemDelegate());
         delegate->framedRow = m_arrangement.framed && int(m_arrangement.framed->first) == g
                                   ? m_arrangement.framed->second
                                   : -1;
         grid->viewport()->update();
     }
+    // The window takes the size of what it shows now (each grid's column
+    // passes its new size up first).
+    for (QWidget *group : m_groups)
+        group->layout()->activate();
+    layout()->activate();
+    adjustSize();
 }
 
 void TForm_Customize::fill()

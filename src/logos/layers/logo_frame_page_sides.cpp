@@ -57,7 +57,7 @@ void TLogoFramePage::buildSide(int side)
     s.tab = new QWidget(m_outputs);
     s.tab->setObjectName(preview ? QStringLiteral("TabSheet_LogoPreview") : QStringLiteral("TabSheet_LogoMain"));
     auto *column = new QVBoxLayout(s.tab);
-    column->setContentsMargins(2, 2, 2, 2);
+    column->setContentsMargins(4, 4, 4, 8);  // the last group clear of the frame
     column->setSpacing(3);
 
     auto *stripRow = new QHBoxLayout;
@@ -92,7 +92,7 @@ void TLogoFramePage::buildSide(int side)
     s.framing->setObjectName(QStringLiteral("areaDoubleLogo") + (preview ? QStringLiteral("Preview") : QStringLiteral("Main")));
     new QVBoxLayout(s.framing);
     s.framing->layout()->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(s.framing);
+    left->addWidget(s.framing, 1);  // the drawing takes the room the window has to spare
     for (int slot = 1; slot <= 2; ++slot) {
         s.logos[std::size_t(slot - 1)] = buildLogoGroup(side, slot, s.tab);
         left->addWidget(s.logos[std::size_t(slot - 1)]);
@@ -103,7 +103,7 @@ void TLogoFramePage::buildSide(int side)
     left->addWidget(s.picture);
     if (!preview)
         left->addWidget(buildEraseButtons(s.tab));
-    left->addStretch(1);
+    left->addStretch(0);
 
     s.fade = buildFadeGroup(side, s.tab);
     right->addWidget(s.fade);

@@ -109,10 +109,13 @@ void TLogoFrameLoad::buildControls()
     m_luma = new TLumaLevelGroup(context(), this);
     connect(m_luma, &TLumaLevelGroup::levelChanged, this, [this] { prepareAgain(); });
     middle->addWidget(m_luma);
+    // The three columns' headings stand on one line: each column keeps to the top.
+    middle->addStretch(1);
     controls->addLayout(middle, 1);
     auto *right = new QVBoxLayout;
     right->addWidget(buildTypeGroup());
     right->addWidget(buildColourGroup());
+    right->addStretch(1);
     controls->addLayout(right);
 
     m_history = new TImageHistory(context().prompter, this);
@@ -144,8 +147,12 @@ QWidget *TLogoFrameLoad::buildPictureGroup()
     m_transfer = app::namedButton(QStringLiteral("Transfer &to Device"), "Button_Transfer", group);
     m_retrieve = app::namedButton(QStringLiteral("Retreive &from Device"), "Button_Retrieve", group);
     m_retrieve->hide();  // the retrieving direction is not offered to the operator
-    for (QPushButton *b : {m_load, m_save, m_transfer, m_retrieve})
+    // A caption's width and an average character either side of it.
+    const int padding = 2 * fontMetrics().averageCharWidth();
+    for (QPushButton *b : {m_load, m_save, m_transfer, m_retrieve}) {
+        b->setMinimumWidth(b->sizeHint().width() + padding);
         l->addWidget(b);
+    }
     l->addStretch(1);
     connect(m_load, &QPushButton::clicked, this, [this] { load(); });
     connect(m_save, &QPushButton::clicked, this, &TLogoFrameLoad::save);

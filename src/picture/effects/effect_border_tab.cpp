@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace varnel::picture {
 
 TEffectBorderTab::TEffectBorderTab()
@@ -25,7 +27,6 @@ TEffectBorderTab::TEffectBorderTab()
     grid->setContentsMargins(2, 2, 2, 2);
     const char *items[] = {"Without", "Shadow", "Smooth", "Edge"};
     auto *row = new QHBoxLayout;
-    row->setSpacing(0);
     auto *choice = new QButtonGroup(group);
     for (int i = 0; i < 4; ++i) {
         auto *r = new QRadioButton(QString::fromLatin1(items[i]), group);
@@ -53,6 +54,13 @@ TEffectBorderTab::TEffectBorderTab()
         edit->setFocusPolicy(Qt::NoFocus);
         connect(bar, &QAbstractSlider::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
         edit->setText(QStringLiteral("0"));
+        // Wide enough for each caption an option gives it, so the sliders
+        // stay put when the option changes.
+        int widest = 0;
+        for (const BorderOption &o : borderOptions())
+            if (o.captions[std::size_t(i)])
+                widest = std::max(widest, label->fontMetrics().horizontalAdvance(QLatin1String(o.captions[std::size_t(i)])));
+        label->setMinimumWidth(widest + 2 * label->margin());
         grid->addWidget(label, i + 1, 0);
         grid->addWidget(bar, i + 1, 1);
         grid->addWidget(edit, i + 1, 2);
@@ -76,26 +84,24 @@ void TEffectBorderTab::redraw(const EffectSlot &s)
     m_borderBars[2]->setValue(0);
 }
 
+const std::array<TEffectBorderTab::BorderOption, 4> &TEffectBorderTab::borderOptions()
+{
+    static constexpr std::array<BorderOption, 4> kOptions{{{{nullptr, nullptr, nullptr}, false},
+                                                           {{"Shadow size", "Shadow intensity", "Shadow color"}, false},
+                                                           {{"Smooth size", nullptr, nullptr}, false},
+                                                           {{"Edge size", "Edge color", nullptr}, true}}};
+    return kOptions;
+}
+
 void TEffectBorderTab::showBorderOption(std::uint32_t option)
 {
-    struct Row {
-        const char *size;
-        const char *second;
-        const char *shadow;
-        bool smooth;
-    };
-    static const Row rows[] = {{nullptr, nullptr, nullptr, false},
-                               {"Shadow size", "Shadow intensity", "Shadow color", false},
-                               {"Smooth size", nullptr, nullptr, false},
-                               {"Edge size", "Edge color", nullptr, true}};
     if (option > 3)
         return;
-    const Row &r = rows[option];
+    const BorderOption &r = borderOptions()[option];
     m_borderItems[option]->setChecked(true);
-    const char *texts[] = {r.size, r.second, r.shadow};
     for (std::size_t i = 0; i < 3; ++i) {
-        const bool on = texts[i] != nullptr;
-        m_borderLabels[i]->setText(on ? QString::fromLatin1(texts[i]) : QStringLiteral("..."));
+        const bool on = r.captions[i] != nullptr;
+        m_borderLabels[i]->setText(on ? QString::fromLatin1(r.captions[i]) : QStringLiteral("..."));
         m_borderLabels[i]->setEnabled(on);
         m_borderBars[i]->setEnabled(on);
         m_borderEdits[i]->setEnabled(on);

@@ -28,6 +28,14 @@ public:
     void showBorderOption(std::uint32_t option);
 
 private:
+    /// What each border option (EFFOPT 0..3) shows: the three slider captions
+    /// (none: "..." and disabled) and whether "Smooth" is enabled.
+    struct BorderOption {
+        std::array<const char *, 3> captions;
+        bool smooth;
+    };
+    static const std::array<BorderOption, 4> &borderOptions();
+
     std::array<QRadioButton *, 4> m_borderItems{};
     std::array<QLabel *, 3> m_borderLabels{};  ///< size, intensity or colour, shadow colour
     std::array<QScrollBar *, 3> m_borderBars{};

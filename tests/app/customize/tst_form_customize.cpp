@@ -3,7 +3,8 @@
 // the inputs page, the status panel, the output page's reference, audio labels); Close asks, and No or Cancel
 // bring the committed names back; "Rename" opens one grid with its row framed;
 // every opening, also of the open window, shows the current layout and names,
-// and so does "New"; the names reach the settings file at exit.
+// and so does "New"; the names reach the settings file at exit. The columns say
+// which one is typed into, and the window is not of a fixed size.
 #include "app/customize/form_customize.h"
 #include "app/inputs/input_selection.h"
 #include "app/status/form_status.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -37,6 +39,7 @@ private slots:
     void modelWithoutFramesNeverShowsTheFrameGrid();
     void typedLineBreaksBecomeBlanks();
     void namesReachTheSettingsFileAtExit();
+    void columnsAreHeadedAndTheWindowNotFixed();
 };
 
 namespace {
@@ -244,3 +247,21 @@ void TestFormCustomize::namesReachTheSettingsFileAtExit()
 
 QTEST_MAIN(TestFormCustomize)
 #include "tst_form_customize.moc"
+
+void TestFormCustomize::columnsAreHeadedAndTheWindowNotFixed()
+{
+    TestApp app(41);
+    TForm_Customize &window = customize(app);
+    window.openAll();
+    QCoreApplication::processEvents();
+    QTableWidget *grid = window.grid(NameGrid::Logo);
+    QVERIFY(!grid->horizontalHeader()->isHidden());
+    QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Default"));
+    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Your name"));
+    // The longest default name fits both columns.
+    const int longest = grid->fontMetrics().horizontalAdvance(QStringLiteral("Animated Logo"));
+    QVERIFY(grid->columnWidth(0) > longest);
+    QVERIFY(grid->columnWidth(1) > longest);
+    // Not of a fixed size: the window can be made wider than it opens.
+    QVERIFY(window.maximumWidth() > window.minimumWidth());
+}

@@ -1,6 +1,8 @@
 // The "Settings" window presents the page set with its sliding page manager,
 // "Inputs Settings" first; the "Logo && Frame" page exists only on models with
-// logos or frames, and coming back to such a model brings it back.
+// logos or frames, and coming back to such a model brings it back. The window
+// is never smaller than the page on show needs, and a larger window gives the
+// page the room.
 #include "app/inputs/inputs_settings_page.h"
 #include "app/settings_window/settings_window.h"
 #include "widgets/controls/gestion_slide.h"
@@ -20,6 +22,7 @@ private slots:
     void logoAndFramePageFollowsTheModel_data();
     void logoAndFramePageFollowsTheModel();
     void aHiddenPageOnShowGivesWayToTheFirstPage();
+    void windowFollowsThePageOnShowAndCanBeEnlarged();
 };
 
 void TestSettingsWindow::presentsThePagesInputsFirst()
@@ -81,3 +84,33 @@ void TestSettingsWindow::aHiddenPageOnShowGivesWayToTheFirstPage()
 
 QTEST_MAIN(TestSettingsWindow)
 #include "tst_settings_window.moc"
+
+void TestSettingsWindow::windowFollowsThePageOnShowAndCanBeEnlarged()
+{
+    TestApp app(41);
+    auto &settings = app.room<TForm_Settings>();
+    picture::TGestionSlide *slide = settings.slide();
+    settings.show();
+    const auto showPage = [&](int i) {
+        slide->setItemIndex(i);
+        while (slide->isSliding())
+            slide->tick();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    const auto pageRoom = [&](int i) { return slide->panel(i)->minimumSizeHint(); };
+    // The logo page is taller than the window's first size: the window grows.
+    showPage(3);
+    QVERIFY(pageRoom(3).height() > TForm_Settings::kHeight);
+    QVERIFY(settings.minimumHeight() >= pageRoom(3).height());
+    QVERIFY(settings.height() >= pageRoom(3).height());
+    // Back on a smaller page, the window may be made smaller again.
+    showPage(0);
+    QVERIFY(settings.minimumHeight() < pageRoom(3).height());
+    // A larger window: the page on show takes the room beside the buttons.
+    settings.resize(settings.size() + QSize(200, 100));
+    QCoreApplication::processEvents();
+    const QFrame *panel = slide->panel(0);
+    QCOMPARE(panel->width(), slide->width() - slide->panel(0)->parentWidget()->x());
+    QCOMPARE(panel->height(), slide->height());
+}

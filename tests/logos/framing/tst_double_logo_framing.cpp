@@ -81,6 +81,7 @@ private slots:
     void logoDragWritesOnlyForAnInputInTheUseMode();
     void logoDragFirstPairAtOnceThenOnePerReport();
     void captureMoveSendsPairsAndReleaseTheNewest();
+    void largerDrawingScalesThePointer();
     void captureResizeNextValueOnTheReport();
     void linkLostInTheMiddleOfADrag();
     void feedingFollowsTheMode();
@@ -222,6 +223,32 @@ void TestDoubleLogoFraming::captureMoveSendsPairsAndReleaseTheNewest()
     QCOMPARE(writeValues(f.answerAll(second), QStringLiteral("LU")), (QList<int>{167, 175}));
     mouse.release();
     QCOMPARE(f.sent(), QString());
+}
+
+void TestDoubleLogoFraming::largerDrawingScalesThePointer()
+{
+    // Given twice its area's room, the drawing is twice as large and the same
+    // drag, in twice the pixels, writes what it writes at the area's own size.
+    LogoFixture f;
+    f.captureMode();
+    TCadrageDoubleLogo *control = f.control();
+    // The room is given here, not by the page's layout.
+    control->parentWidget()->layout()->removeWidget(control);
+    const QSize area = control->minimumSize();
+    control->resize(2 * area);
+    QCOMPARE(control->scale(), 2.0);
+    // The outline runs along the far edges of the larger drawing, inside it.
+    const QImage shot = FramingDrag::grab(control);
+    const int right = 2 * area.width() - 1;
+    QVERIFY(FramingDrag::count(shot, QRect(right, 0, 1, shot.height()), Qt::black) > area.height());
+    QCOMPARE(FramingDrag::count(shot, QRect(area.width() - 1, 4, 2, 8), Qt::black), 0);
+
+    FramingDrag mouse(control);
+    mouse.press({300, 240});
+    mouse.moveInSteps({400, 240}, 5);
+    QCOMPARE(f.sent(), QStringLiteral("107LU 100Lu"));
+    mouse.release();
+    QCOMPARE(f.sent(), QStringLiteral("137LU 100Lu"));
 }
 
 void TestDoubleLogoFraming::captureResizeNextValueOnTheReport()

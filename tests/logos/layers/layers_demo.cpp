@@ -18,7 +18,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTabBar>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 int main(int argc, char *argv[])
 {
@@ -47,6 +50,14 @@ int main(int argc, char *argv[])
                         a->trigger();
                 page->storeList()->close();
             });
+        // The window takes the height the mode needs once the device reports
+        // the mode: keep it on the screen for the picture.
+        QTimer::singleShot(2500, settings, [settings] {
+            const QRect screen = settings->screen()->availableGeometry();
+            const int overflow = settings->frameGeometry().bottom() - screen.bottom();
+            if (overflow > 0)
+                settings->move(settings->x(), std::max(screen.top(), settings->y() - overflow));
+        });
         if (!shot.isEmpty())
             varnel::test::screenshotAndQuit(page, 3000, shot);
     });
