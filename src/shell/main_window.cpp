@@ -11,8 +11,10 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -68,8 +70,9 @@ TForm_Main_VarnelOrla::TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver,
     for (const RoomRow &row : m_rows)
         if (row.kind != RoomKind::Window)
             create(row);
-    // A fixed-size tool surface.
-    setFixedSize(kWidth, kHeight);
+    // The regions' layouts give the window the room their controls need, as
+    // far as the screen has it.
+    fitToScreen();
     setWindowTitle(QStringLiteral("Rezize Vurad"));
 
     m_mainTimer = new QTimer(this);
@@ -132,6 +135,13 @@ void TForm_Main_VarnelOrla::applyModel(int model)
     command(QStringLiteral("actionEdidDvi"))->setVisible(f.dvi);
     for (Room *r : m_rooms)
         r->applyModel(model);
+    // A model with more controls may need more room; the window grows into the
+    // screen for them, and keeps its size for a model with fewer.
+    if (QLayout *l = layout())
+        l->activate();
+    const QSize before = size();
+    fitToScreen();
+    resize(size().expandedTo(before));
 }
 
 void TForm_Main_VarnelOrla::namesChanged()
@@ -319,7 +329,6 @@ void TForm_Main_VarnelOrla::buildRegions()
     auto *column = new QFrame(surface);
     column->setObjectName(QStringLiteral("columnSwitching"));
     column->setFrameShape(QFrame::StyledPanel);
-    column->setFixedWidth(214);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->addWidget(container(Region::SwitchButtons, "regionSwitchButtons", column));
     columnLayout->addWidget(container(Region::EffectKeys, "regionEffectKeys", column));
@@ -350,10 +359,26 @@ void TForm_Main_VarnelOrla::buildStatusBar()
     QStatusBar *bar = QMainWindow::statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
     bar->setSizeGripEnabled(false);
-    // The panels have fixed widths; a smaller font lets their longest texts fit.
-    QFont small = bar->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    bar->setFont(small);
+}
+
+void TForm_Main_VarnelOrla::fitToScreen()
+{
+    QSize room = sizeHint();
+    if (const QScreen *s = screen()) {
+        // Leave the title bar and the frame their share of the screen.
+        constexpr QSize kDecoration(16, 40);
+        room = room.boundedTo(s->availableGeometry().size() - kDecoration);
+    }
+    resize(room.expandedTo(minimumSizeHint()));
+}
+
+bool TForm_Main_VarnelOrla::event(QEvent *event)
+{
+    // A control's hint is its tool tip; shown in the status bar it would cover
+    // the link state and the other panels.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
 }
 
 // --- shutdown --------------------------------------------------------------------

@@ -45,9 +45,6 @@ struct MainWindowOptions {
 class TForm_Main_VarnelOrla : public QMainWindow, private RoomHost, public CustomizationFiles {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 569;
-    static constexpr int kWidth = 1180;
-
     explicit TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver, MainWindowOptions options = {},
                                    QWidget *parent = nullptr);
     ~TForm_Main_VarnelOrla() override;
@@ -114,6 +111,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    /// Sizes the window for its contents, within the screen's free area.
+    void fitToScreen();
 
 private:
     // RoomHost

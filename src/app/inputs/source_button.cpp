@@ -59,7 +59,7 @@ void TSourceButton::paintEvent(QPaintEvent *)
     icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const QRect textRect(inner.left(), iconRect.bottom() + 1, inner.width(), inner.bottom() - iconRect.bottom());
     QPalette textPalette = palette();  // a copy for the text alone: the bevel keeps the cached one
-    textPalette.setColor(QPalette::ButtonText, buttonTextColour(this));
+    textPalette.setColor(QPalette::ButtonText, readableTextColour(this, isDown() || isChecked()));
     p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, textPalette, isEnabled(), text(),
                    QPalette::ButtonText);
 }
