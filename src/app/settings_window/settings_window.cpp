@@ -13,10 +13,14 @@ TForm_Settings::TForm_Settings(RoomContext &context) : QWidget(context.host.owne
     setObjectName(QStringLiteral("TForm_Settings"));
     setWindowTitle(QStringLiteral("Settings"));
     setWindowFlag(Qt::Tool, true);
-    setFixedSize(kWidth, kHeight);
     m_slide = new picture::TGestionSlide(this);
     m_slide->setObjectName(QStringLiteral("GestionSlide_Settings"));
-    m_slide->setGeometry(0, 0, kWidth, kHeight);
+    // The window can be made larger; it is never smaller than its largest page
+    // needs, whatever the font and the model.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_slide);
+    resize(kWidth, kHeight);
 }
 
 void TForm_Settings::initialise()
@@ -30,6 +34,7 @@ void TForm_Settings::initialise()
 void TForm_Settings::applyModel(int model)
 {
     m_slide->setPageVisible(m_logoPage, modelFeatures(model).logoAndFramePage());
+    m_slide->updateGeometry();
 }
 
 TPlainPage::TPlainPage(RoomContext &context, const QString &objectName, const QString &caption)

@@ -16,6 +16,7 @@ namespace varnel::app {
 class TForm_Settings : public QWidget, public Room {
     Q_OBJECT
 public:
+    /// The size it opens at when its pages need no more.
     static constexpr int kWidth = 894;
     static constexpr int kHeight = 397;
 

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace varnel::logos {
 
 namespace {
@@ -35,13 +37,35 @@ TCadrageDoubleLogo::TCadrageDoubleLogo(const QString &objectName, QWidget *paren
     setAccessibleName(QStringLiteral("Logo framing"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     followArea();
 }
 
 void TCadrageDoubleLogo::followArea()
 {
     const AreaSize a = m_model.area();
-    setFixedSize(a.width + 1, a.height + 1);  // the outline's last pixel included
+    setMinimumSize(a.width + 1, a.height + 1);  // the outline's last pixel included
+    updateGeometry();
+}
+
+QSize TCadrageDoubleLogo::sizeHint() const
+{
+    return minimumSize();
+}
+
+double TCadrageDoubleLogo::scale() const
+{
+    // The drawing keeps the output's aspect and fills the room it is given,
+    // never smaller than the area's own pixels.
+    const QSize area = minimumSize();
+    if (area.isEmpty())
+        return 1.0;
+    return std::max(1.0, std::min(double(width()) / area.width(), double(height()) / area.height()));
+}
+
+QPoint TCadrageDoubleLogo::areaPoint(const QMouseEvent *event) const
+{
+    return (event->position() / scale()).toPoint();
 }
 
 void TCadrageDoubleLogo::setLmode(int lmode)
@@ -81,6 +105,7 @@ void TCadrageDoubleLogo::paintEvent(QPaintEvent *)
     QPainter p(this);
     const AreaSize a = m_model.area();
     p.fillRect(rect(), palette().window());
+    p.scale(scale(), scale());
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
     p.drawRect(0, 0, a.width, a.height);
@@ -119,13 +144,13 @@ void TCadrageDoubleLogo::paintEvent(QPaintEvent *)
 
 void TCadrageDoubleLogo::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = areaPoint(event);
     m_model.press(pos.x(), pos.y(), mouseState(event));
 }
 
 void TCadrageDoubleLogo::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = areaPoint(event);
     const DoubleLogoModel::MoveResult r = m_model.move(pos.x(), pos.y(), mouseState(event));
     setCursor(picture::cursorShape(m_model.cursor()));
     emitAll(r.events);

@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QMouseEvent;
+
 namespace varnel::logos {
 
 class TCadrageDoubleLogo : public QWidget {
@@ -35,6 +37,11 @@ public:
     void clearQueues() { m_model.clearQueues(); }
     const DoubleLogoModel &model() const { return m_model; }
 
+    /// The area's own size (its minimum); a larger room draws it larger.
+    QSize sizeHint() const override;
+    /// Widget pixels per area pixel.
+    double scale() const;
+
 signals:
     /// A value to write (the handler reads it with value()).
     void changed(varnel::logos::FramingValue value, varnel::logos::MoveCode code);
@@ -50,6 +57,8 @@ protected:
 private:
     void emitAll(const std::vector<FramingEvent> &events);
     void followArea();
+    /// Where the pointer of `event` is in the area's pixels.
+    QPoint areaPoint(const QMouseEvent *event) const;
 
     DoubleLogoModel m_model;
     QColor m_color = Qt::black;

@@ -92,7 +92,7 @@ void TLogoFramePage::buildSide(int side)
     s.framing->setObjectName(QStringLiteral("areaDoubleLogo") + (preview ? QStringLiteral("Preview") : QStringLiteral("Main")));
     new QVBoxLayout(s.framing);
     s.framing->layout()->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(s.framing);
+    left->addWidget(s.framing, 1);  // the drawing takes the room the window has to spare
     for (int slot = 1; slot <= 2; ++slot) {
         s.logos[std::size_t(slot - 1)] = buildLogoGroup(side, slot, s.tab);
         left->addWidget(s.logos[std::size_t(slot - 1)]);
@@ -103,7 +103,7 @@ void TLogoFramePage::buildSide(int side)
     left->addWidget(s.picture);
     if (!preview)
         left->addWidget(buildEraseButtons(s.tab));
-    left->addStretch(1);
+    left->addStretch(0);
 
     s.fade = buildFadeGroup(side, s.tab);
     right->addWidget(s.fade);

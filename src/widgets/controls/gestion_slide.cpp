@@ -19,6 +19,10 @@ TGestionSlide::TGestionSlide(QWidget *parent)
     m_columnLayout->setContentsMargins(0, 0, 0, 0);
     m_columnLayout->setSpacing(m_space);
     m_columnLayout->addStretch(1);
+    // A page whose content changes asks its panel for a new layout; the panels
+    // are placed by hand, so the slide listens to them and to the stage for
+    // its own size hints to follow.
+    m_stage->installEventFilter(this);
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(15);  // about one display frame per step
     connect(&m_timer, &QTimer::timeout, this, &TGestionSlide::tick);
@@ -71,6 +75,7 @@ void TGestionSlide::setPageVisible(int i, bool visible)
     Page &p = m_pages[std::size_t(i)];
     p.visible = visible;
     p.button->setVisible(visible);
+    updateGeometry();
     if (visible || i != m_itemIndex)
         return;
     // The page on show went away: the first page left takes its place.
@@ -84,12 +89,14 @@ void TGestionSlide::setPageVisible(int i, bool visible)
 void TGestionSlide::setSlideTop(int v)
 {
     m_slideTop = v;
+    updateGeometry();
     layoutChildren();
 }
 
 void TGestionSlide::setSlideLeft(int v)
 {
     m_slideLeft = v;
+    updateGeometry();
     layoutChildren();
 }
 
@@ -210,9 +217,11 @@ void TGestionSlide::buildPanels()
             p.widget->show();
         }
         panel->hide();
+        panel->installEventFilter(this);  // its page's new needs
         p.panel = panel;
     }
     m_panelsBuilt = true;
+    updateGeometry();
 }
 
 void TGestionSlide::setItemIndex(int i)
@@ -259,6 +268,7 @@ void TGestionSlide::startSlide(int index)
     if (m_in) {
         m_in->setGeometry(QRect(QPoint(0, forward ? h : -h), panelSize(m_pages[std::size_t(index)])));
         m_in->show();
+        updateGeometry();
         if (m_layer == 1)
             m_in->lower();
         else
@@ -301,6 +311,8 @@ void TGestionSlide::tick()
 void TGestionSlide::finish()
 {
     m_sliding = false;
+    updateGeometry();  // the page that went needs no room now
+    layoutChildren();  // the stage may have changed size during the slide
     if (m_out && m_out != m_in)
         m_out->hide();
     emit changed();
@@ -326,9 +338,34 @@ void TGestionSlide::markButtons()
     }
 }
 
+int TGestionSlide::columnWidth() const
+{
+    // The column keeps its width unless its captions need more.
+    return m_slideLeft > 0 ? std::max(m_slideLeft, m_column->minimumSizeHint().width()) : m_column->sizeHint().width();
+}
+
 QRect TGestionSlide::stageRect() const
 {
-    return QRect(m_slideLeft, m_slideTop, std::max(0, width() - m_slideLeft), std::max(0, height() - m_slideTop));
+    const int left = m_slideLeft > 0 ? columnWidth() : 0;
+    return QRect(left, m_slideTop, std::max(0, width() - left), std::max(0, height() - m_slideTop));
+}
+
+QSize TGestionSlide::minimumSizeHint() const
+{
+    // Room for the button column and for the page on show (both pages while
+    // one slides over the other). A hidden page is not asked: what it needs
+    // is only known once it is shown, and it asks again then.
+    QSize pages(0, 0);
+    for (const QFrame *p : {panel(m_itemIndex), m_sliding ? m_out.data() : nullptr})
+        if (p)
+            pages = pages.expandedTo(p->minimumSizeHint());
+    const int left = m_slideLeft > 0 ? columnWidth() : 0;
+    return {left + pages.width(), std::max(m_column->minimumSizeHint().height(), m_slideTop + pages.height())};
+}
+
+QSize TGestionSlide::sizeHint() const
+{
+    return minimumSizeHint();
 }
 
 QSize TGestionSlide::panelSize(const Page &page) const
@@ -342,8 +379,7 @@ QSize TGestionSlide::panelSize(const Page &page) const
 
 void TGestionSlide::layoutChildren()
 {
-    const int columnWidth = m_slideLeft > 0 ? m_slideLeft : m_column->sizeHint().width();
-    m_column->setGeometry(0, 0, columnWidth, height());
+    m_column->setGeometry(0, 0, columnWidth(), height());
     m_stage->setGeometry(stageRect());
     if (!m_sliding) {
         for (int i = 0; i < pageCount(); ++i)
@@ -368,8 +404,20 @@ void TGestionSlide::moveFocus(int from, int direction)
     }
 }
 
+bool TGestionSlide::event(QEvent *event)
+{
+    // The button column's captions changed (font, bold mark): the stage moves.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        layoutChildren();
+    }
+    return QWidget::event(event);
+}
+
 bool TGestionSlide::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::LayoutRequest && watched != this)
+        updateGeometry();  // the stage or a page panel
     if (event->type() == QEvent::KeyPress) {
         for (int i = 0; i < pageCount(); ++i) {
             if (watched != m_pages[std::size_t(i)].button)

@@ -93,6 +93,10 @@ public:
     /// round(|remaining| / speed + 0.5), at least one pixel, never past the target.
     static int slideStep(int remaining, int speed);
 
+    /// Room for the button column and the page on show.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 signals:
     void changed();
     void mouseDown(int index);
@@ -100,6 +104,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -117,6 +122,7 @@ private:
     void startSlide(int index);
     void finish();
     void layoutChildren();
+    int columnWidth() const;
     QRect stageRect() const;
     QSize panelSize(const Page &page) const;
     void markButtons();
