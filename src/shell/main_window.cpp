@@ -9,12 +9,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -72,7 +74,7 @@ TForm_Main_VarnelOrla::TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver,
             create(row);
     // The regions' layouts give the window the room their controls need, as
     // far as the screen has it.
-    fitToScreen();
+    resize(wishedSize());
     setWindowTitle(QStringLiteral("Rezize Vurad"));
 
     m_mainTimer = new QTimer(this);
@@ -135,13 +137,21 @@ void TForm_Main_VarnelOrla::applyModel(int model)
     command(QStringLiteral("actionEdidDvi"))->setVisible(f.dvi);
     for (Room *r : m_rooms)
         r->applyModel(model);
-    // A model with more controls may need more room; the window grows into the
-    // screen for them, and keeps its size for a model with fewer.
-    if (QLayout *l = layout())
-        l->activate();
-    const QSize before = size();
-    fitToScreen();
-    resize(size().expandedTo(before));
+}
+
+bool TForm_Main_VarnelOrla::eventFilter(QObject *watched, QEvent *event)
+{
+    // A model or an effect with more controls may need more room: the window
+    // grows into the screen for them, and keeps its size when they go.
+    if (event->type() == QEvent::LayoutRequest && m_scroller && watched == m_scroller->widget()) {
+        const QSize wished = wishedSize().expandedTo(size());
+        if (wished != size())
+            resize(wished);
+        // The scroll area sizes the surface anew once its layout has settled:
+        // never below the surface's new minimum.
+        QCoreApplication::postEvent(m_scroller, new QEvent(QEvent::LayoutRequest));
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm_Main_VarnelOrla::namesChanged()
@@ -309,9 +319,19 @@ void TForm_Main_VarnelOrla::buildMenus()
 
 void TForm_Main_VarnelOrla::buildRegions()
 {
-    auto *surface = new QWidget(this);
+    // On a screen too small for the controls at the chosen font the surface
+    // scrolls rather than leaving controls off the screen.
+    m_scroller = new QScrollArea(this);
+    m_scroller->setObjectName(QStringLiteral("scrollSurface"));
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setWidgetResizable(true);
+    m_scroller->horizontalScrollBar()->setObjectName(QStringLiteral("scrollSurface_hscroll"));
+    m_scroller->verticalScrollBar()->setObjectName(QStringLiteral("scrollSurface_vscroll"));
+    setCentralWidget(m_scroller);
+    auto *surface = new QWidget(m_scroller);
     surface->setObjectName(QStringLiteral("surface"));
-    setCentralWidget(surface);
+    m_scroller->setWidget(surface);
+    surface->installEventFilter(this);
     auto *row = new QHBoxLayout(surface);
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(6);
@@ -361,15 +381,17 @@ void TForm_Main_VarnelOrla::buildStatusBar()
     bar->setSizeGripEnabled(false);
 }
 
-void TForm_Main_VarnelOrla::fitToScreen()
+QSize TForm_Main_VarnelOrla::wishedSize() const
 {
-    QSize room = sizeHint();
+    // The scroll area asks for little; the window wants the whole surface.
+    QSize room = sizeHint() - m_scroller->sizeHint() + m_scroller->widget()->sizeHint();
+    room = room.expandedTo(sizeHint());
     if (const QScreen *s = screen()) {
-        // Leave the title bar and the frame their share of the screen.
-        constexpr QSize kDecoration(16, 40);
+        // Leave the title bar, the frame and a desktop panel their share.
+        constexpr QSize kDecoration(16, 70);
         room = room.boundedTo(s->availableGeometry().size() - kDecoration);
     }
-    resize(room.expandedTo(minimumSizeHint()));
+    return room.expandedTo(minimumSizeHint());
 }
 
 bool TForm_Main_VarnelOrla::event(QEvent *event)

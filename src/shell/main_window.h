@@ -19,6 +19,7 @@
 
 class QAction;
 class QMenu;
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 
@@ -112,10 +113,11 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    /// Sizes the window for its contents, within the screen's free area.
-    void fitToScreen();
+    /// The window's size for its contents, within the screen's free area.
+    QSize wishedSize() const;
 
 private:
     // RoomHost
@@ -149,6 +151,7 @@ private:
     std::vector<std::pair<Region, QWidget *>> m_regions;
     QTabWidget *m_pages = nullptr;
     QTimer *m_mainTimer = nullptr;
+    QScrollArea *m_scroller = nullptr;
     QAction *m_aboutAction = nullptr;
     ShowKeys *m_showKeys = nullptr;
     TKeyboardShortcutsWindow *m_shortcutsWindow = nullptr;

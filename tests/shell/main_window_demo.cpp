@@ -42,6 +42,10 @@ void scene(app::TForm_Main_VarnelOrla *main, const QString &name)
         keys->chooseType(9, picture::kEffectPip);
         keys->keyClicked(9);
     } else if (name == QLatin1String("sizes")) {
+        // With the effect that shows the most controls.
+        main->room<picture::TEffectKeys>()->chooseType(9, picture::kEffectPip);
+        main->room<picture::TEffectKeys>()->keyClicked(9);
+        QCoreApplication::processEvents();
         auto line = [](const QWidget *w) {
             std::printf("%-24s minimum %4dx%-4d wished %4dx%-4d now %4dx%d\n", qPrintable(w->objectName()),
                         w->minimumSizeHint().width(), w->minimumSizeHint().height(), w->sizeHint().width(),
@@ -49,7 +53,7 @@ void scene(app::TForm_Main_VarnelOrla *main, const QString &name)
         };
         line(main);
         for (const char *region : {"regionInputs", "columnSwitching", "regionEffects", "columnTBar", "panelButtons",
-                                   "statusBar", "groupInputSelection"})
+                                   "statusBar", "groupInputSelection", "groupEffects", "tabEffectParameters"})
             if (auto *w = main->findChild<QWidget *>(QLatin1String(region)))
                 line(w);
         std::fflush(stdout);

@@ -115,8 +115,7 @@ void TInputSelection::buildSourcePanel(QWidget *region)
         // Each input: its selection button with the input's logo button below.
         auto *b = new TSourceButton(QStringLiteral("Input %1").arg(s), m_panel);
         b->setObjectName(QStringLiteral("buttonInput%1").arg(s));
-        b->setIconSize(QSize(28, 22));
-        b->setIcon(idleGlyph());
+        b->setGlyph(idleGlyph());
         m_sources[std::size_t(s)] = b;
         auto *logo = namedButton(QStringLiteral("OFF"), QStringLiteral("buttonLogo%1").arg(s), m_panel);
         logo->setAccessibleDescription(QStringLiteral("Logo display of input %1").arg(s));
@@ -443,7 +442,7 @@ void TInputSelection::applyLook(int source, const SourceLook &look)
     b->setChecked(look.pressed);
     setButtonLook(b, {look.bold, false, look.colour == SourceLook::WindowText ? QColor() : colour(look.colour, {})});
     if (source >= 1 && source <= 8)
-        b->setIcon(look.glyphSelected ? selectedGlyph() : idleGlyph());
+        static_cast<TSourceButton *>(b)->setGlyph(look.glyphSelected ? selectedGlyph() : idleGlyph());
 }
 
 void TInputSelection::render()

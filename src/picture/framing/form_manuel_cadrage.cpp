@@ -7,6 +7,7 @@
 #include "widgets/room/window_placement.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -162,6 +163,8 @@ void TForm_ManuelCadrage::placeFirstTime()
     // input panel under its rows rather than over the frame row, the logo
     // selectors or the effect being framed.
     QWidget *owner = context().host.ownerWindow();
+    // The main window may be about to grow for the controls just shown.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QRect spare;
     if (QGridLayout *rows = app::inputColumns(context().host.region(app::Region::InputPanel))) {
         QWidget *panel = rows->parentWidget();

@@ -77,8 +77,7 @@ private slots:
         std::unique_ptr<QPushButton> button;
         if (sourceButton) {
             auto *b = new TSourceButton(QStringLiteral("Input 8"));
-            b->setIconSize(QSize(28, 22));
-            b->setIcon(TInputSelection::idleGlyph());
+            b->setGlyph(TInputSelection::idleGlyph());
             button.reset(b);
         } else {
             button = std::make_unique<QPushButton>(QStringLiteral("Frame 4"));
