@@ -325,6 +325,8 @@ void TForm_Main_VarnelOrla::buildRegions()
     m_scroller->setObjectName(QStringLiteral("scrollSurface"));
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setWidgetResizable(true);
+    // The controls keep the focus and the keys; the area only follows them.
+    m_scroller->setFocusPolicy(Qt::NoFocus);
     m_scroller->horizontalScrollBar()->setObjectName(QStringLiteral("scrollSurface_hscroll"));
     m_scroller->verticalScrollBar()->setObjectName(QStringLiteral("scrollSurface_vscroll"));
     setCentralWidget(m_scroller);
