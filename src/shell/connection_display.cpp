@@ -1,6 +1,7 @@
 #include "shell/connection_display.h"
 
 #include "core/model/model_catalogue.h"
+#include "shell/status_bar_panels.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -18,7 +19,6 @@ namespace {
 const QString kNotConnected = QStringLiteral("Device not connected");
 const QString kNotConnectedBlink = QStringLiteral("DEVICE NOT CONNECTED");
 const QString kConnected = QStringLiteral("Device connected");
-constexpr int kPanelWidth = 140;
 
 QPixmap linkImage(bool connected)
 {
@@ -49,10 +49,10 @@ TConnectionDisplay::TConnectionDisplay(RoomContext &context)
     // The first panel of the status bar.
     m_panel = new QLabel(kNotConnected);
     m_panel->setObjectName(QStringLiteral("panelConnection"));
-    m_panel->setFixedWidth(kPanelWidth);
     m_panel->setFrameShape(QFrame::Panel);
     m_panel->setFrameShadow(QFrame::Sunken);
-    context.host.statusBar()->insertWidget(0, m_panel);
+    fitStatusPanel(m_panel, {kNotConnected, kNotConnectedBlink, kConnected});
+    context.host.statusBar()->insertPermanentWidget(0, m_panel);
 
     QWidget *surface = context.host.region(Region::Overlay);
     m_pleaseWait = new QFrame(surface);

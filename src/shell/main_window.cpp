@@ -9,10 +9,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -68,8 +72,9 @@ TForm_Main_VarnelOrla::TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver,
     for (const RoomRow &row : m_rows)
         if (row.kind != RoomKind::Window)
             create(row);
-    // A fixed-size tool surface.
-    setFixedSize(kWidth, kHeight);
+    // The regions' layouts give the window the room their controls need, as
+    // far as the screen has it.
+    resize(wishedSize());
     setWindowTitle(QStringLiteral("Rezize Vurad"));
 
     m_mainTimer = new QTimer(this);
@@ -132,6 +137,21 @@ void TForm_Main_VarnelOrla::applyModel(int model)
     command(QStringLiteral("actionEdidDvi"))->setVisible(f.dvi);
     for (Room *r : m_rooms)
         r->applyModel(model);
+}
+
+bool TForm_Main_VarnelOrla::eventFilter(QObject *watched, QEvent *event)
+{
+    // A model or an effect with more controls may need more room: the window
+    // grows into the screen for them, and keeps its size when they go.
+    if (event->type() == QEvent::LayoutRequest && m_scroller && watched == m_scroller->widget()) {
+        const QSize wished = wishedSize().expandedTo(size());
+        if (wished != size())
+            resize(wished);
+        // The scroll area sizes the surface anew once its layout has settled:
+        // never below the surface's new minimum.
+        QCoreApplication::postEvent(m_scroller, new QEvent(QEvent::LayoutRequest));
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm_Main_VarnelOrla::namesChanged()
@@ -299,9 +319,21 @@ void TForm_Main_VarnelOrla::buildMenus()
 
 void TForm_Main_VarnelOrla::buildRegions()
 {
-    auto *surface = new QWidget(this);
+    // On a screen too small for the controls at the chosen font the surface
+    // scrolls rather than leaving controls off the screen.
+    m_scroller = new QScrollArea(this);
+    m_scroller->setObjectName(QStringLiteral("scrollSurface"));
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setWidgetResizable(true);
+    // The controls keep the focus and the keys; the area only follows them.
+    m_scroller->setFocusPolicy(Qt::NoFocus);
+    m_scroller->horizontalScrollBar()->setObjectName(QStringLiteral("scrollSurface_hscroll"));
+    m_scroller->verticalScrollBar()->setObjectName(QStringLiteral("scrollSurface_vscroll"));
+    setCentralWidget(m_scroller);
+    auto *surface = new QWidget(m_scroller);
     surface->setObjectName(QStringLiteral("surface"));
-    setCentralWidget(surface);
+    m_scroller->setWidget(surface);
+    surface->installEventFilter(this);
     auto *row = new QHBoxLayout(surface);
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(6);
@@ -319,7 +351,6 @@ void TForm_Main_VarnelOrla::buildRegions()
     auto *column = new QFrame(surface);
     column->setObjectName(QStringLiteral("columnSwitching"));
     column->setFrameShape(QFrame::StyledPanel);
-    column->setFixedWidth(214);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->addWidget(container(Region::SwitchButtons, "regionSwitchButtons", column));
     columnLayout->addWidget(container(Region::EffectKeys, "regionEffectKeys", column));
@@ -350,10 +381,28 @@ void TForm_Main_VarnelOrla::buildStatusBar()
     QStatusBar *bar = QMainWindow::statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
     bar->setSizeGripEnabled(false);
-    // The panels have fixed widths; a smaller font lets their longest texts fit.
-    QFont small = bar->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    bar->setFont(small);
+}
+
+QSize TForm_Main_VarnelOrla::wishedSize() const
+{
+    // The scroll area asks for little; the window wants the whole surface.
+    QSize room = sizeHint() - m_scroller->sizeHint() + m_scroller->widget()->sizeHint();
+    room = room.expandedTo(sizeHint());
+    if (const QScreen *s = screen()) {
+        // Leave the title bar, the frame and a desktop panel their share.
+        constexpr QSize kDecoration(16, 70);
+        room = room.boundedTo(s->availableGeometry().size() - kDecoration);
+    }
+    return room.expandedTo(minimumSizeHint());
+}
+
+bool TForm_Main_VarnelOrla::event(QEvent *event)
+{
+    // A control's hint is its tool tip; shown in the status bar it would cover
+    // the link state and the other panels.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
 }
 
 // --- shutdown --------------------------------------------------------------------

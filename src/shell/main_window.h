@@ -19,6 +19,7 @@
 
 class QAction;
 class QMenu;
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 
@@ -45,9 +46,6 @@ struct MainWindowOptions {
 class TForm_Main_VarnelOrla : public QMainWindow, private RoomHost, public CustomizationFiles {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 569;
-    static constexpr int kWidth = 1180;
-
     explicit TForm_Main_VarnelOrla(std::unique_ptr<TVRK_610_d> driver, MainWindowOptions options = {},
                                    QWidget *parent = nullptr);
     ~TForm_Main_VarnelOrla() override;
@@ -114,6 +112,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    /// The window's size for its contents, within the screen's free area.
+    QSize wishedSize() const;
 
 private:
     // RoomHost
@@ -147,6 +151,7 @@ private:
     std::vector<std::pair<Region, QWidget *>> m_regions;
     QTabWidget *m_pages = nullptr;
     QTimer *m_mainTimer = nullptr;
+    QScrollArea *m_scroller = nullptr;
     QAction *m_aboutAction = nullptr;
     ShowKeys *m_showKeys = nullptr;
     TKeyboardShortcutsWindow *m_shortcutsWindow = nullptr;

@@ -9,11 +9,12 @@
 #include <QShortcut>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace varnel::app {
 
 namespace {
 
-constexpr int kWidths[4] = {170, 156, 114, 173};
 const char *const kNames[4] = {"panelLink", "panelSoftwareVersion", "panelDeviceVersion", "panelAlert"};
 /// The connection display's label, first in the bar.
 constexpr const char *kConnectionPanel = "panelConnection";
@@ -27,17 +28,24 @@ TStatusBarPanels::TStatusBarPanels(RoomContext &context) : QObject(context.host.
     for (int i = 0; i < 4; ++i) {
         auto *label = new QLabel(bar);
         label->setObjectName(QString::fromLatin1(kNames[i]));
-        label->setFixedWidth(kWidths[i]);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         m_panels[std::size_t(i)] = label;
-        bar->addWidget(label);
+        // Permanent: a message shown in the bar never covers the panels.
+        bar->addPermanentWidget(label);
     }
-    m_panels[SoftwareVersion]->setText(QStringLiteral("Software Version : ") +
-                                       QString::fromStdString(applicationVersion()));
+    // The panels keep to the left, whichever of them shows.
+    auto *rest = new QWidget(bar);
+    rest->setObjectName(QStringLiteral("statusBarRest"));
+    bar->addPermanentWidget(rest, 1);
+    fitStatusPanel(m_panels[Link], {linkPanelText(tConnectionType::CON_TCP, {}), linkPanelText(tConnectionType::CON_NONE, {})});
+    fitStatusPanel(m_panels[Alert], {QString::fromLatin1(kOutOfRange), QString::fromLatin1(kOutOfRangeBlink),
+                                     QString::fromLatin1(AlertText::kStoring)});
+    showPanelText(SoftwareVersion, QStringLiteral("Software Version : ") + QString::fromStdString(applicationVersion()));
+    showPanelText(DeviceVersion, QString());
     AlertText &alert = shell().alert;
-    m_panels[Alert]->setText(alert.shown());
-    alert.changed = [this](const QString &text) { m_panels[Alert]->setText(text); };
+    showPanelText(Alert, alert.shown());
+    alert.changed = [this](const QString &text) { showPanelText(Alert, text); };
 
     // The pointer passing over the status bar arms the console key.
     bar->setMouseTracking(true);
@@ -63,6 +71,26 @@ TStatusBarPanels::TStatusBarPanels(RoomContext &context) : QObject(context.host.
     onTimer(TimerStep::AlertPanel, [this](const TickPhase &p) { refreshOutOfRange(p.blink); });
 }
 
+void fitStatusPanel(QLabel *panel, std::initializer_list<QString> texts)
+{
+    const QString shown = panel->text();
+    int width = 0;
+    for (const QString &text : texts) {
+        panel->setText(text);
+        width = std::max(width, panel->sizeHint().width());
+    }
+    panel->setText(shown);
+    panel->setMinimumWidth(width);
+}
+
+void TStatusBarPanels::showPanelText(Panel panel, const QString &text)
+{
+    // A panel with nothing to say is not shown rather than left empty.
+    QLabel *label = m_panels[std::size_t(panel)];
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
 void TStatusBarPanels::settingsApplied()
 {
     refreshLinkPanel();
@@ -75,13 +103,13 @@ void TStatusBarPanels::VRK_610_d1STOREchange(TVRK_610_d &, int)
 
 void TStatusBarPanels::VRK_610_d1VERUPDchange(TVRK_610_d &, int)
 {
-    m_panels[DeviceVersion]->setText(QStringLiteral("Device Version : ") +
-                                     QString::fromStdString(deviceVersion(driver().VERUPD())));
+    showPanelText(DeviceVersion,
+                  QStringLiteral("Device Version : ") + QString::fromStdString(deviceVersion(driver().VERUPD())));
 }
 
 void TStatusBarPanels::setLinkPanel(tConnectionType type, const QString &port)
 {
-    m_panels[Link]->setText(linkPanelText(type, port));
+    showPanelText(Link, linkPanelText(type, port));
 }
 
 void TStatusBarPanels::refreshLinkPanel()

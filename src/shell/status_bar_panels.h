@@ -10,11 +10,18 @@
 
 #include <QObject>
 
+#include <QString>
+
 #include <array>
+#include <initializer_list>
 
 class QLabel;
 
 namespace varnel::app {
+
+/// Gives a status bar panel the width its longest expected text needs, so the
+/// bar does not shift as the texts alternate.
+void fitStatusPanel(QLabel *panel, std::initializer_list<QString> texts);
 
 class TStatusBarPanels : public QObject, public Room {
     Q_OBJECT
@@ -47,10 +54,11 @@ signals:
     void consoleRequested();
 
 private:
+    enum Panel { Link, SoftwareVersion, DeviceVersion, Alert };
     /// The one-second out-of-range alternation.
     void refreshOutOfRange(bool blink);
+    void showPanelText(Panel panel, const QString &text);
 
-    enum Panel { Link, SoftwareVersion, DeviceVersion, Alert };
     std::array<QLabel *, 4> m_panels{};
     bool m_consoleArmed = false;
 };

@@ -194,8 +194,12 @@ void TestMainWindow::fourInputModelThenEightInputModel()
         QVERIFY(!app.child(QStringLiteral("buttonFrame%1").arg(f))->isHidden());
     QVERIFY(!app.child(QStringLiteral("buttonTake"))->isHidden());
     QVERIFY(app.child(QStringLiteral("sliderTBar"))->isEnabled());
-    // The frame keeps its size whatever the model.
-    QCOMPARE(app.window->size(), QSize(TForm_Main_VarnelOrla::kWidth, TForm_Main_VarnelOrla::kHeight));
+    // The frame keeps its size when a model with fewer controls follows.
+    const QSize eight = app.window->size();
+    app.receive("DEV0\r\nDEV50\r\n");
+    QCOMPARE(app.window->size(), eight);
+    app.receive("DEV0\r\nDEV41\r\n");
+    QCOMPARE(app.window->size(), eight);
 }
 
 void TestMainWindow::timerRunsItsDutiesInStepOrder()

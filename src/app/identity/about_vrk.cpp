@@ -104,9 +104,10 @@ TAbout_VRK::TAbout_VRK(RoomContext &context) : QWidget(context.host.ownerWindow(
     auto *column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addLayout(top);
-    column->addLayout(buttons);
     column->addWidget(m_checksums);
     column->addWidget(m_status);
+    // The buttons stay at the foot of the window, whether "Advanced" shows more.
+    column->addLayout(buttons);
 
     // The LAN entry starts from the driver's copy; the "O" label waits for the
     // device like every other checksum label.

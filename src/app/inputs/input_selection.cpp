@@ -1,6 +1,7 @@
 #include "app/inputs/input_selection.h"
 
 #include "core/format/caption_text.h"
+#include "widgets/controls/input_columns.h"
 #include "widgets/controls/named_widgets.h"
 #include "widgets/room/button_look.h"
 
@@ -9,8 +10,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace varnel::app {
 
@@ -88,29 +92,39 @@ void TInputSelection::buildSourcePanel(QWidget *region)
 {
     m_panel = new QGroupBox(QStringLiteral("Input selection"), region);
     m_panel->setObjectName(QStringLiteral("groupInputSelection"));
-    m_panel->setFixedWidth(490);
     region->layout()->addWidget(m_panel);
     auto *inputLayout = new QVBoxLayout(m_panel);
-    auto *inputRow = new QHBoxLayout;
-    inputRow->setSpacing(4);
+    // One column per input, shared with the rows other rooms add under the
+    // buttons; column 0 is for those rows' captions.
+    auto *columns = new QGridLayout;
+    columns->setObjectName(QLatin1String(kInputColumnsName));
+    columns->setHorizontalSpacing(4);
+    columns->setVerticalSpacing(2);
+    inputLayout->addLayout(columns);
+    inputLayout->addStretch(1);
     m_frameRow = new QHBoxLayout;
+    // The style gives a captioned push button a floor of about 80 pixels, which
+    // would make the eight input columns wider than the screen allows: these
+    // buttons ask only for their caption's room.
+    auto fitToCaption = [](QPushButton *b, const QString &widest) {
+        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        const int frame = 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(widest) + margin + frame);
+    };
     for (int s = 1; s <= 8; ++s) {
         // Each input: its selection button with the input's logo button below.
         auto *b = new TSourceButton(QStringLiteral("Input %1").arg(s), m_panel);
         b->setObjectName(QStringLiteral("buttonInput%1").arg(s));
-        b->setIconSize(QSize(28, 22));
-        b->setIcon(idleGlyph());
+        b->setGlyph(idleGlyph());
         m_sources[std::size_t(s)] = b;
         auto *logo = namedButton(QStringLiteral("OFF"), QStringLiteral("buttonLogo%1").arg(s), m_panel);
         logo->setAccessibleDescription(QStringLiteral("Logo display of input %1").arg(s));
         logo->setToolTip(QStringLiteral("Logo display of input %1").arg(s));
+        fitToCaption(logo, QStringLiteral("OFF"));
         m_logos[std::size_t(s)] = logo;
         connect(logo, &QPushButton::clicked, this, [this, s] { logoPressed(s); });
-        auto *column = new QVBoxLayout;
-        column->setSpacing(2);
-        column->addWidget(b);
-        column->addWidget(logo);
-        inputRow->addLayout(column);
+        columns->addWidget(b, 0, s);
+        columns->addWidget(logo, 1, s);
     }
     for (int f = 1; f <= 4; ++f) {
         auto *b = namedButton(QStringLiteral("Frame %1").arg(f), QStringLiteral("buttonFrame%1").arg(f), m_panel);
@@ -119,6 +133,15 @@ void TInputSelection::buildSourcePanel(QWidget *region)
     }
     m_sources[0] = namedButton(QStringLiteral("Black"), QStringLiteral("buttonBlack"), m_panel);
     m_frameRow->addWidget(m_sources[0]);
+    for (int k : {0, 9, 10, 11, 12}) {
+        QFont bold = m_sources[std::size_t(k)]->font();
+        bold.setBold(true);  // a pressed source's caption is bold
+        QPushButton *b = m_sources[std::size_t(k)];
+        const int boldWidth = QFontMetrics(bold).horizontalAdvance(b->text()) - b->fontMetrics().horizontalAdvance(b->text());
+        fitToCaption(b, b->text());
+        b->setMinimumWidth(b->minimumWidth() + boldWidth);
+    }
+    columns->addLayout(m_frameRow, 2, 1, 1, 8);
     for (int k = 1; k <= kSources; ++k) {
         // "Rename" opens the Customize window on this source.
         QPushButton *b = m_sources[std::size_t(k)];
@@ -137,11 +160,6 @@ void TInputSelection::buildSourcePanel(QWidget *region)
         else
             connect(b, &QPushButton::clicked, this, [this, k] { sourcePressed(k); });
     }
-    auto *logoArea = new QFrame(m_panel);
-    logoArea->setObjectName(QStringLiteral("areaInputLogos"));
-    inputLayout->addLayout(inputRow);
-    inputLayout->addLayout(m_frameRow);
-    inputLayout->addWidget(logoArea, 1);
 }
 
 void TInputSelection::buildSwitchButtons(QWidget *region)
@@ -153,6 +171,14 @@ void TInputSelection::buildSwitchButtons(QWidget *region)
     m_freezePreview = namedButton(QStringLiteral("FREEZE\nPreview"), QStringLiteral("buttonFreezePreview"), region);
     m_switchMain = namedButton(kSwitchMain, QStringLiteral("buttonSwitchMain"), region);
     m_switchPreview = namedButton(QStringLiteral("Switch\nPreview"), QStringLiteral("buttonSwitchPreview"), region);
+    for (QPushButton *b : {m_freezeMain, m_freezePreview, m_switchMain, m_switchPreview}) {
+        // As wide as the longer caption line needs, not the style's floor.
+        int widest = 0;
+        for (const QString &line : b->text().split(QLatin1Char('\n')) + QStringList{QStringLiteral("background")})
+            widest = std::max(widest, b->fontMetrics().horizontalAdvance(line));
+        b->setMinimumWidth(widest + b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                           2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
+    }
     grid->addWidget(m_freezeMain, 0, 0);
     grid->addWidget(m_freezePreview, 0, 1);
     grid->addWidget(m_switchMain, 1, 0);
@@ -416,7 +442,7 @@ void TInputSelection::applyLook(int source, const SourceLook &look)
     b->setChecked(look.pressed);
     setButtonLook(b, {look.bold, false, look.colour == SourceLook::WindowText ? QColor() : colour(look.colour, {})});
     if (source >= 1 && source <= 8)
-        b->setIcon(look.glyphSelected ? selectedGlyph() : idleGlyph());
+        static_cast<TSourceButton *>(b)->setGlyph(look.glyphSelected ? selectedGlyph() : idleGlyph());
 }
 
 void TInputSelection::render()

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyle>
 #include <QStylePainter>
 
 #include <algorithm>
@@ -30,14 +31,24 @@ QIcon sourceGlyph(bool selected)
     return QIcon(pm);
 }
 
+void TSourceButton::setGlyph(const QIcon &glyph)
+{
+    m_glyph = glyph;
+    update();
+}
+
 QSize TSourceButton::sizeHint() const
 {
     const QFontMetrics fm(font());
-    const QSize icon = iconSize();
+    const QSize icon = kGlyphSize;
     QFont bold = font();
     bold.setBold(true);
+    // The caption in bold (a pressed source's) clear of the frame and the
+    // style's margin.
     const int text = QFontMetrics(bold).horizontalAdvance(this->text());
-    return {std::max(icon.width(), text) + 8, icon.height() + fm.height() + 12};
+    const int chrome = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) +
+                       2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return {std::max(icon.width(), text) + std::max(8, chrome), icon.height() + fm.height() + 12};
 }
 
 QSize TSourceButton::minimumSizeHint() const
@@ -54,12 +65,12 @@ void TSourceButton::paintEvent(QPaintEvent *)
     opt.icon = QIcon();
     p.drawControl(QStyle::CE_PushButtonBevel, opt);
     const QRect inner = rect().adjusted(3, 4, -3, -4);
-    const QSize size = iconSize();
+    const QSize size = kGlyphSize;
     const QRect iconRect(inner.center().x() - size.width() / 2, inner.top(), size.width(), size.height());
-    icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    m_glyph.paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const QRect textRect(inner.left(), iconRect.bottom() + 1, inner.width(), inner.bottom() - iconRect.bottom());
     QPalette textPalette = palette();  // a copy for the text alone: the bevel keeps the cached one
-    textPalette.setColor(QPalette::ButtonText, buttonTextColour(this));
+    textPalette.setColor(QPalette::ButtonText, readableTextColour(this, isDown() || isChecked()));
     p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, textPalette, isEnabled(), text(),
                    QPalette::ButtonText);
 }

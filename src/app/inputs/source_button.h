@@ -15,8 +15,17 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    /// The glyph painted above the caption. It is not the push button's icon,
+    /// which a style would put beside the caption.
+    void setGlyph(const QIcon &glyph);
+    const QIcon &glyph() const { return m_glyph; }
+    static constexpr QSize kGlyphSize{28, 22};
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QIcon m_glyph;
 };
 
 /// The monitor glyph of an input's button, lit when the input is selected.

@@ -1,6 +1,7 @@
 #include "logos/layers/logo_area.h"
 
 #include "core/format/caption_text.h"
+#include "widgets/controls/input_columns.h"
 #include "widgets/controls/small_combo.h"
 
 #include <QAction>
@@ -10,6 +11,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace varnel::logos {
 
 TLogoArea::TLogoArea(app::RoomContext &context)
@@ -17,15 +20,22 @@ TLogoArea::TLogoArea(app::RoomContext &context)
 {
     setObjectName(QStringLiteral("TLogoArea"));
     QWidget *region = context.host.region(app::Region::InputPanel);
-    // The input panel keeps a place for the selectors under the source buttons.
-    m_area = region->findChild<QWidget *>(QStringLiteral("areaInputLogos"));
-    if (!m_area) {
+    // The selectors go under the source buttons, in their columns; without the
+    // input panel's grid (a region alone) they get a grid of their own.
+    QGridLayout *grid = app::inputColumns(region);
+    if (grid) {
+        m_area = grid->parentWidget();
+    } else {
         m_area = new QWidget(region);
         m_area->setObjectName(QStringLiteral("areaInputLogos"));
         region->layout()->addWidget(m_area);
+        grid = new QGridLayout(m_area);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(4);
+        grid->setVerticalSpacing(2);
     }
     buildMenus();
-    buildSelectors(m_area);
+    buildSelectors(grid);
 
     using A = TLogoArea;
     static constexpr std::array kBindings{
@@ -79,31 +89,46 @@ void TLogoArea::buildMenus()
         m_frameMenu->addAction(QStringLiteral("Frame n°%1").arg(k))->setObjectName(QStringLiteral("actionFrame%1").arg(k));
 }
 
-void TLogoArea::buildSelectors(QWidget *area)
+void TLogoArea::buildSelectors(QGridLayout *grid)
 {
-    auto *grid = new QGridLayout(area);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
+    const int firstRow = grid->rowCount();
     for (int slot = 1; slot <= 2; ++slot) {
-        auto *label = new QLabel(QStringLiteral("Logo %1").arg(slot), area);
+        auto *label = new QLabel(QStringLiteral("Logo %1").arg(slot), m_area);
         label->setObjectName(QStringLiteral("labelLogoSlot%1").arg(slot));
-        grid->addWidget(label, slot - 1, 0);
+        m_slotLabels[std::size_t(slot - 1)] = label;
+        grid->addWidget(label, firstRow + slot - 1, 0);
         for (int input = 1; input <= 8; ++input) {
-            auto *combo = new picture::TSmallCombo(area);
+            auto *combo = new picture::TSmallCombo(m_area);
             combo->setObjectName(QStringLiteral("ComboLogo%1Input%2").arg(slot).arg(input));
             combo->setAccessibleName(QStringLiteral("Logo %1 of input %2").arg(slot).arg(input));
-            combo->setToolTip(combo->accessibleName());
             combo->setPopUpMenu(m_logoMenu);
-            combo->setMinimumWidth(20);
             connect(combo, &picture::TSmallCombo::dropDown, this, [this, slot, input] { selectorOpening(slot, input); });
             connect(combo, &picture::TSmallCombo::activated, this,
                     [this, slot, input](int position) { selectorChosen(slot, input, position); });
             m_selectors[std::size_t(slot - 1)][std::size_t(input)] = combo;
-            grid->addWidget(combo, slot - 1, input);
+            grid->addWidget(combo, firstRow + slot - 1, input);
         }
     }
-    grid->setRowStretch(2, 1);  // the selectors stay under the source buttons
+    fitSelectors();
+}
+
+void TLogoArea::fitSelectors()
+{
+    // Wide enough for "None" at least, and for the longest item of the menu when
+    // the window has the room; a longer name than that is cut, and its selector's
+    // hint gives it whole.
+    constexpr int kLongestChars = 9;
+    const picture::TSmallCombo *any = m_selectors[0][1];
+    const int cap = any->widthFor(QString(kLongestChars, QLatin1Char('n')));
+    int widest = any->widthFor(QStringLiteral("None"));
+    for (QAction *a : m_logoMenu->actions())
+        if (a->isVisible() && !a->isSeparator())
+            widest = std::max(widest, std::min(cap, any->widthFor(picture::withoutAccelerator(a->text()))));
+    for (auto &slot : m_selectors)
+        for (std::size_t input = 1; input <= 8; ++input) {
+            slot[input]->setMinimumWidth(any->widthFor(QStringLiteral("None")));
+            slot[input]->setHintWidth(widest);
+        }
 }
 
 void TLogoArea::applyModel(int model)
@@ -120,7 +145,9 @@ void TLogoArea::applyModel(int model)
     for (int input = 1; input <= 8; ++input)
         for (auto &slot : m_selectors)
             slot[std::size_t(input)]->setVisible(input <= m_features.inputs && m_features.anyLogo());
-    m_area->setVisible(m_features.anyLogo());
+    for (QLabel *label : m_slotLabels)
+        label->setVisible(m_features.anyLogo());
+    fitSelectors();
 }
 
 // --- the selectors -------------------------------------------------------------------------
@@ -156,7 +183,10 @@ void TLogoArea::showSelectors()
     for (int slot = 1; slot <= 2; ++slot)
         for (int input = 1; input <= 8; ++input) {
             const auto position = logo_menu::positionOfLogo(m_table.logo(slot, std::uint32_t(input)));
-            m_selectors[std::size_t(slot - 1)][std::size_t(input)]->setItemIndex(position.value_or(-1));
+            picture::TSmallCombo *combo = m_selectors[std::size_t(slot - 1)][std::size_t(input)];
+            combo->setItemIndex(position.value_or(-1));
+            // A name longer than the box shows whole in the hint.
+            combo->setToolTip(combo->accessibleName() + QStringLiteral(": ") + combo->Text());
         }
 }
 
@@ -285,6 +315,7 @@ void TLogoArea::refreshCaptions()
                                             QLatin1Char(')'));
     refreshFrameEnabling();  // the frame source buttons take their captions
     showSelectors();  // the selectors read their captions again
+    fitSelectors();
     emit captionsChanged();
 }
 

@@ -16,6 +16,8 @@
 #include <array>
 
 class QAction;
+class QGridLayout;
+class QLabel;
 class QMenu;
 class QWidget;
 
@@ -103,7 +105,9 @@ signals:
 
 private:
     void buildMenus();
-    void buildSelectors(QWidget *area);
+    void buildSelectors(QGridLayout *grid);
+    /// Sizes the selectors for the menu's captions.
+    void fitSelectors();
     void logoReported(int slot);
     /// Shows each selector on its input's logo.
     void showSelectors();
@@ -122,7 +126,8 @@ private:
     std::array<PictureInfo, 256> m_info{};
     QMenu *m_logoMenu = nullptr;
     QMenu *m_frameMenu = nullptr;
-    QWidget *m_area = nullptr;
+    QWidget *m_area = nullptr;  ///< the selectors' parent
+    std::array<QLabel *, 2> m_slotLabels{};
     std::array<std::array<picture::TSmallCombo *, 9>, 2> m_selectors{};  ///< [slot][input 1..8]
     bool m_emptiesReported = false;  ///< LEMPTYL or LEMPTYF heard: the captions show names
 };

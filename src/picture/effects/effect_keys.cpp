@@ -13,6 +13,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace varnel::picture {
 
@@ -167,6 +170,14 @@ void TEffectKeys::buildKeys(QWidget *region)
         connect(edit, &QPushButton::clicked, this, [this, k] { showEffectMenu(k); });
         const int row = 1 + (k - 1) % 6;
         const int column = ((k - 1) / 6) * 2;
+        // As wide as the glyph and the longest effect name need, not the
+        // style's floor for a captioned button: the switching column stays narrow.
+        int widest = 0;
+        for (std::uint32_t type = 0; type < kEffectTypeCount; ++type)
+            widest = std::max(widest, key->fontMetrics().horizontalAdvance(QString::fromLatin1(effectCaption(type))));
+        key->setMinimumWidth(widest + key->iconSize().width() + 4 +
+                             key->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, key) +
+                             2 * key->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, key));
         grid->addWidget(key, row, column);
         grid->addWidget(edit, row, column + 1);
         m_keys[std::size_t(k - 1)] = key;

@@ -3,8 +3,11 @@
 #include "picture/effects/effect_keys.h"
 #include "picture/effects/effects_panel.h"
 #include "picture/framing/cadrage_pip.h"
+#include "widgets/controls/input_columns.h"
+#include "widgets/room/window_placement.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -156,8 +159,20 @@ void TForm_ManuelCadrage::placeFirstTime()
     if (m_placed)
         return;
     m_placed = true;
-    // Relative to the owner: a window manager may ignore absolute places.
-    move(context().host.ownerWindow()->geometry().topLeft() + kFirstOffset);
+    // Beside the main window; with no room there, over the empty part of the
+    // input panel under its rows rather than over the frame row, the logo
+    // selectors or the effect being framed.
+    QWidget *owner = context().host.ownerWindow();
+    // The main window may be about to grow for the controls just shown.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QRect spare;
+    if (QGridLayout *rows = app::inputColumns(context().host.region(app::Region::InputPanel))) {
+        QWidget *panel = rows->parentWidget();
+        const QRect below(QPoint(rows->geometry().left(), rows->geometry().bottom() + 8), panel->rect().bottomRight());
+        if (below.isValid())
+            spare = QRect(panel->mapTo(owner, below.topLeft()), below.size());
+    }
+    app::placeBesideOwner(this, owner, spare);
 }
 
 void TForm_ManuelCadrage::openByOperator()

@@ -28,8 +28,6 @@ class TForm_ManuelCadrage : public QWidget, public app::Room {
     Q_OBJECT
 public:
     static constexpr const char *kCaption = "PiP adjustment";
-    /// Where the window first opens, from its owner's top-left corner.
-    static constexpr QPoint kFirstOffset{28, 164};
 
     explicit TForm_ManuelCadrage(app::RoomContext &context);
     /// The effect keys, whose selected slot the window edits (set by the shell's wiring).

@@ -142,7 +142,20 @@ TSmallCombo::TSmallCombo(QWidget *parent)
 
 QSize TSmallCombo::sizeHint() const
 {
-    return {145, std::max(21, m_edit->sizeHint().height())};
+    return {m_hintWidth, std::max(21, m_edit->sizeHint().height())};
+}
+
+void TSmallCombo::setHintWidth(int width)
+{
+    m_hintWidth = width;
+    updateGeometry();
+}
+
+int TSmallCombo::widthFor(const QString &caption) const
+{
+    // The editor's frame and text margins on both sides, then the button.
+    constexpr int kEditorChrome = 12;
+    return m_edit->fontMetrics().horizontalAdvance(caption) + kEditorChrome + m_button->sizeHint().width();
 }
 
 void TSmallCombo::addItem(const QString &caption, bool visible, bool enabled)

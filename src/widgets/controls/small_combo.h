@@ -96,6 +96,10 @@ public:
     QMenu *shownMenu() const { return m_shown; }
 
     QSize sizeHint() const override;
+    /// The width the box asks for in a layout (145 unless set).
+    void setHintWidth(int width);
+    /// The width that shows `caption` whole beside the drop button.
+    int widthFor(const QString &caption) const;
 
 signals:
     void changed();
@@ -130,6 +134,7 @@ private:
     QPointer<QMenu> m_shown;
     std::vector<Item> m_items;
     int m_itemIndex = -1;
+    int m_hintWidth = 145;
 };
 
 /// The caption of a menu text: "&&" shows "&", a single "&" marks the accelerator.

@@ -27,8 +27,18 @@ struct ButtonLook {
 void setButtonLook(QAbstractButton *button, const ButtonLook &look);
 /// The look a button shows now (colour invalid when it is the window-text colour).
 ButtonLook buttonLook(const QAbstractButton *button);
-/// The colour a button's text is drawn in: its look's, else the window-text colour.
+/// The colour of a button's look, else the window-text colour.
 QColor buttonTextColour(const QWidget *button);
+/// The lightest and the darkest colour the style paints behind a button's
+/// label, raised or pressed (`down`), with the button's palette.
+struct ButtonFace {
+    QColor light;
+    QColor dark;
+};
+ButtonFace paintedFace(const QWidget *button, bool down);
+/// The colour the label is drawn in: the look's colour (or window text) in the
+/// nearest shade that reads against the painted face at body-text contrast.
+QColor readableTextColour(const QWidget *button, bool down);
 
 /// While `active`, alternates between `on` (phase true) and `off`; plain otherwise.
 void blinkButton(QAbstractButton *button, bool active, bool phase, const ButtonLook &on, const ButtonLook &off);

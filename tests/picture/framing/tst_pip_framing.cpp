@@ -7,10 +7,13 @@
 #include "picture/framing/cadrage_pip.h"
 #include "picture/framing/form_cadrage_pip.h"
 #include "picture/framing/form_manuel_cadrage.h"
+#include "widgets/controls/input_columns.h"
 #include "widgets/framing/framing_paint.h"
 #include "support/framing_drag.h"
 
+#include <QGridLayout>
 #include <QListWidget>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTabWidget>
@@ -308,7 +311,14 @@ void TestPipFraming::adjustmentWindowOpening()
     // The PiP redraw showed it without taking the focus.
     QVERIFY(m.isVisible());
     QVERIFY(m.testAttribute(Qt::WA_ShowWithoutActivating));
-    QCOMPARE(m.pos(), f.app.window->geometry().topLeft() + TForm_ManuelCadrage::kFirstOffset);
+    // On the screen, and not over the input rows (source buttons, frame row,
+    // logo selectors) of the main window.
+    const QRect placed(m.pos(), m.frameGeometry().size());
+    QVERIFY(m.screen()->availableGeometry().contains(placed));
+    QGridLayout *rows = app::inputColumns(f.app.child(QStringLiteral("regionInputs")));
+    QVERIFY(rows);
+    const QRect rowsOnScreen(rows->parentWidget()->mapToGlobal(rows->geometry().topLeft()), rows->geometry().size());
+    QVERIFY2(!placed.intersects(rowsOnScreen), "the adjustment window covers the input rows");
     m.hide();
     FramingDrag drag(f.control());
     drag.press(f.windowCentre(), Qt::RightButton);
