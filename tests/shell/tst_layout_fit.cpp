@@ -24,45 +24,15 @@ using namespace varnel::test;
 
 namespace {
 
-/// Faults of the main window left to its own rework, each with its reason.
-/// An entry is a part of a fault line; remove it once the fault is mended.
-struct KnownFault {
-    const char *part;
-    const char *reason;
-};
-constexpr KnownFault kKnownMainWindowFaults[] = {
-    {"TForm_Main_VarnelOrla#TForm_Main_VarnelOrla: its layout needs", "the main window is kept below its layout's size"},
-    {"TForm_Main_VarnelOrla/QWidget#surface: its layout needs", "the same, one level down"},
-    {"QWidget#surface/QFrame#regionInputs: its layout needs", "the inputs region is narrower than its group"},
-    {"QWidget#surface/QFrame#columnSwitching: its layout needs", "the switching column is narrower than its keys"},
-    {"QWidget#surface/QFrame#regionEffects: its layout needs", "the effects region is lower than its group"},
-    {"QGroupBox#groupInputSelection: ", "the input selection group does not get its buttons' width"},
-    {"TSourceButton#buttonInput", "input buttons narrower than their captions"},
-    {"TSmallCombo#ComboLogo", "the logo selectors under the inputs are squeezed at 12 pt"},
-    {"QFrame#regionEffectKeys: its layout needs", "the effect keys do not get their width"},
-    {"QPushButton#buttonEffectKey", "effect key captions cut at 12 pt (the keys' width)"},
-    {"QGroupBox#groupEffects: group", "the effects group does not get its height in the main window"},
-    {"QTabWidget#tabEffectParameters/QStackedWidget#qt_tabwidget_stackedwidget: its layout needs",
-     "the PiP tab, holding the PiP adjustment, is lower than it needs"},
-    {"TEffectPipTab#tabPip", "the PiP adjustment placed by hand in the PiP tab"},
-    {"QFrame#hostPipFraming", "the PiP adjustment placed by hand in the PiP group"},
-    {"QLabel#panelSoftwareVersion", "a status bar panel of fixed width"},
-};
-
-bool isKnown(const QString &fault)
-{
-    for (const KnownFault &k : kKnownMainWindowFaults)
-        if (fault.contains(QLatin1String(k.part)))
-            return true;
-    return false;
-}
-
 /// Lets posted layout requests and resizes happen.
 void settle()
 {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
+    // A size change climbs one widget level per round of posted layout
+    // requests; the effects panel sits some seven levels down.
+    for (int round = 0; round < 10; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 /// Brings `w` forward in every tab strip between it and `top`.
@@ -81,7 +51,7 @@ void collectWithTabs(QWidget *window, const QString &where, QStringList &faults,
     const auto note = [&](const QString &at) {
         settle();
         for (const QString &f : layoutFaults(window))
-            if (!seen.contains(f) && !isKnown(f)) {
+            if (!seen.contains(f)) {
                 seen << f;
                 faults << at + QStringLiteral(": ") + f;
             }
