@@ -11,6 +11,7 @@
 #include "picture/effects/effect_slots.h"
 #include "picture/effects/effects_panel.h"
 #include "support/layout_fit.h"
+#include "support/model_font_rows.h"
 #include "support/test_app.h"
 #include "widgets/controls/gestion_slide.h"
 
@@ -92,23 +93,13 @@ private slots:
 
     void everyWindowFits_data()
     {
-        QTest::addColumn<int>("model");
-        QTest::addColumn<int>("points");  // 0: the default font
-        for (int model = 1; model < app::kModelCount; ++model)
-            for (int points : {0, 12})
-                QTest::addRow("%s, %s", app::modelEntry(model).code.data(),
-                              points ? "12 pt" : "default font")
-                    << model << points;
+        addModelFontRows();
     }
     void everyWindowFits()
     {
         QFETCH(int, model);
         QFETCH(int, points);
-        if (points) {
-            QFont f = m_defaultFont;
-            f.setPointSize(points);
-            QApplication::setFont(f);
-        }
+        useFontSize(m_defaultFont, points);
         TestApp app(app::modelEntry(model).dev);
         app.receive(report(Reg::LMODE, logos::layer_mode::kUse));  // as the device's dump says
         QStringList faults;

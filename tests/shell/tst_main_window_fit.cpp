@@ -9,6 +9,7 @@
 #include "picture/effects/effect_keys.h"
 #include "picture/framing/form_manuel_cadrage.h"
 #include "support/layout_fit.h"
+#include "support/model_font_rows.h"
 #include "support/test_app.h"
 #include "widgets/controls/small_combo.h"
 
@@ -95,22 +96,13 @@ private slots:
 
     void windowsFit_data()
     {
-        QTest::addColumn<int>("model");
-        QTest::addColumn<int>("points");  // 0: the default font
-        for (int model = 1; model < kModelCount; ++model)
-            for (int points : {0, 12})
-                QTest::addRow("%s, %s", modelEntry(model).code.data(), points ? "12 pt" : "default font")
-                    << model << points;
+        addModelFontRows();
     }
     void windowsFit()
     {
         QFETCH(int, model);
         QFETCH(int, points);
-        if (points) {
-            QFont f = m_defaultFont;
-            f.setPointSize(points);
-            QApplication::setFont(f);
-        }
+        useFontSize(m_defaultFont, points);
         TestApp app(modelEntry(model).dev);
         // The PiP effect shows the most controls in the effects panel and
         // opens the adjustment window.

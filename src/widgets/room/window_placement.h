@@ -2,7 +2,7 @@
 // Where a window that opens by itself goes: beside its owner window, inside the
 // screen's free area, on the side with the most room, so it does not cover the
 // owner's controls. When the owner leaves no room beside it, the window goes to
-// the screen corner the caller names, covering the part of the owner that
+// the screen corner the caller names, covering the region of the owner that
 // matters least there.
 
 #include <QPoint>
@@ -21,7 +21,7 @@ namespace varnel::app {
 QPoint besideOwner(const QRect &owner, const QSize &frame, const QRect &screen, const QRect &fallback = {});
 
 /// Moves `window` beside `owner` (their frames, on the owner's screen).
-/// `fallback`, in the owner's own coordinates, is the part of the owner the
+/// `fallback`, in the owner's own coordinates, is the region of the owner the
 /// window may cover when there is no room beside it.
 void placeBesideOwner(QWidget *window, const QWidget *owner, const QRect &fallback = {});
 
